@@ -1,0 +1,27 @@
+#pragma once
+// The host side of the program, set through environment variables (the command line belongs
+// to the program alone).
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace kubrant::platform {
+
+struct HostSettings {
+  std::string video = "sdl";             // KUBRANT_VIDEO: sdl or headless
+  std::optional<std::string> script;     // KUBRANT_SCRIPT
+  std::optional<std::string> snapAtEnd;  // KUBRANT_SNAP_AT_END
+  std::optional<std::string> dumpAtEnd;  // KUBRANT_DUMP_AT_END
+  std::string dataFolder;                // KUBRANT_DATA, empty = current folder
+  std::optional<std::string> soundLog;   // KUBRANT_SOUND_LOG
+  std::optional<std::string> printer;    // KUBRANT_PRINTER: path or |command
+  std::map<char, std::string> drives;    // KUBRANT_DRIVES, letter (upper case) -> host folder
+  std::optional<int> scale;              // KUBRANT_SCALE
+  bool fullscreen = false;               // KUBRANT_FULLSCREEN
+
+  // Reads the variables; the start folder becomes drive C: when KUBRANT_DRIVES names none.
+  static HostSettings FromEnvironment();
+};
+
+}  // namespace kubrant::platform

@@ -1,0 +1,45 @@
+#pragma once
+// The keyboard's queue of key texts and the mouse driver's state, as the frontends fill them.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace kubrant::platform {
+
+// A key text: "" none, one character, or "\0" + scan code for an extended key.
+inline std::string ExtendedKey(std::uint8_t scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+class Keyboard {
+ public:
+  void Push(std::string keyText) { queue_.push_back(std::move(keyText)); }
+  bool Empty() const { return queue_.empty(); }
+  std::string Pop() {
+    if (queue_.empty()) return {};
+    std::string k = std::move(queue_.front());
+    queue_.pop_front();
+    return k;
+  }
+  void Clear() { queue_.clear(); }
+  std::size_t Size() const { return queue_.size(); }
+
+ private:
+  std::deque<std::string> queue_;
+};
+
+class Mouse {
+ public:
+  bool present = false;
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  // Motion in mickeys accumulated since the last MouseMotion read.
+  int pendingDx = 0;
+  int pendingDy = 0;
+
+  void AddMotion(int dx, int dy) {
+    pendingDx += dx;
+    pendingDy += dy;
+  }
+  bool HasMotion() const { return pendingDx != 0 || pendingDy != 0; }
+};
+
+}  // namespace kubrant::platform

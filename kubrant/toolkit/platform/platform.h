@@ -1,0 +1,131 @@
+#pragma once
+// The one interface between kubrant and the machine: display, palette, drawing, image
+// buffers, text, sound, keyboard, mouse, files, directories, the printer and the display
+// class. Everything above this layer talks to the host only through class Platform.
+//
+// Failures raise PlatformError (errors.h) with the platform's error number and the place; the
+// end of the program is ProgramExit.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "kubrant/toolkit/platform/errors.h"
+#include "kubrant/toolkit/platform/frontend.h"
+#include "kubrant/toolkit/platform/host_settings.h"
+#include "kubrant/toolkit/platform/image_buffer.h"
+#include "kubrant/toolkit/platform/input_devices.h"
+#include "kubrant/toolkit/platform/screen.h"
+
+namespace kubrant::platform {
+
+class DrawInterpreter;
+class Speaker;
+class DosFiles;
+class Printer;
+
+enum class RasterOp { Replace, Xor };
+
+class Platform {
+ public:
+  Platform(Frontend& frontend, HostSettings settings, std::string commandLine = {});
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // Display and palette
+  std::string QueryDisplayClass() const;  // "VGA"
+  void SetGraphicsMode();
+  void SetTextMode();
+  void SetPaletteRegister(int reg, int value);
+  void ClearScreen();
+
+  // Graphics (clipped)
+  void DrawLine(int x1, int y1, int x2, int y2, int colour);
+  void DrawBox(int x1, int y1, int x2, int y2, int colour);
+  void FillBox(int x1, int y1, int x2, int y2, int colour);
+  void SetPixel(int x, int y, int colour);
+  int ReadPixel(int x, int y) const;  // -1 off the screen
+  void MovePen(int x, int y);
+  void DrawCommands(std::string_view commands);
+  void SaveRect(int x1, int y1, int x2, int y2, ImageBuffer& buffer);
+  void PutImage(int x, int y, const ImageBuffer& buffer, RasterOp op);
+
+  // Text
+  void SetTextColour(int foreground, int background);
+  void WriteTextAt(int row, int column, std::string_view text);
+  void WriteLine(std::string_view text);
+  void HideTextCursor();
+  void WriteCharsAt(int row, int column, std::string_view text, int attribute);
+
+  // Sound
+  void Tone(double frequencyHz, double durationTicks);
+  void PlayTune(std::string_view music);
+
+  // Keyboard and mouse
+  std::string ReadKey();
+  int MouseReset();
+  int MouseButtons();
+  std::pair<int, int> MouseMotion();
+
+  // Time: milliseconds since start, and a wait (virtual in the headless harness).
+  std::uint64_t NowMs();
+  void Sleep(std::uint64_t ms);
+
+  // Files, directories and printer
+  void OpenByteFile(std::string_view name, int n);
+  void OpenInput(std::string_view name, int n);
+  void OpenOutput(std::string_view name, int n);
+  std::string ReadBytes(int n, int count);
+  double ReadNumberField(int n);
+  std::string ReadStringField(int n);
+  std::string ReadLine(int n);
+  bool AtEnd(int n);
+  void WriteBytes(int n, std::string_view bytes);
+  void WriteText(int n, std::string_view text);
+  std::int64_t FileLength(int n);
+  void Seek(int n, std::int64_t position);
+  void Flush(int n);
+  void Close(int n);
+  void CloseAll();
+  int FreeFileNumber();
+  void DeleteFile(std::string_view name);
+  void RenameFile(std::string_view from, std::string_view to);
+  std::string FindFirst(std::string_view pattern);
+  std::string FindNext();
+  std::string CurrentDirectory();
+  void ChangeDrive(std::string_view drive);
+  void ChangeDirectory(std::string_view path);
+  void SetPrinterLineWidth(int width);
+  std::string CommandLineArguments() const { return commandLine_; }
+  [[noreturn]] void EndProgram(int status = 0);
+
+  // The state beneath, for frontends, the harness and tests.
+  Screen& GetScreen() { return screen_; }
+  const Screen& GetScreen() const { return screen_; }
+  Frontend& GetFrontend() { return frontend_; }
+  const HostSettings& Settings() const { return settings_; }
+  Keyboard& GetKeyboard() { return keyboard_; }
+  Mouse& GetMouse() { return mouse_; }
+  DosFiles& Files() { return *files_; }
+
+ private:
+  void Changed() { ++screen_.version; }
+
+  Frontend& frontend_;
+  HostSettings settings_;
+  std::string commandLine_;
+  Screen screen_;
+  Keyboard keyboard_;
+  Mouse mouse_;
+  int penX_ = 0;
+  int penY_ = 0;
+  std::unique_ptr<DrawInterpreter> draw_;
+  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<DosFiles> files_;
+  std::unique_ptr<Printer> printer_;
+};
+
+}  // namespace kubrant::platform
