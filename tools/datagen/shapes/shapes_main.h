@@ -1,0 +1,5 @@
+#pragma once
+namespace kubrant::datagen {
+// argv[0] is the command name.
+int ShapesMain(int argc, char** argv);
+}  // namespace kubrant::datagen
