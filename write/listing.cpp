@@ -1,0 +1,65 @@
+#include "write/listing.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "write/text_cells.h"
+
+namespace write_tool {
+namespace {
+constexpr char kCtrlZ = 0x1A;
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kTabStop = 8;
+}  // namespace
+
+LineReader::LineReader(std::istream* in) : in_(in), ended_(in == nullptr) {}
+
+std::size_t LineReader::Available(std::size_t count) {
+  while (buffer_.size() - pos_ < count && in_ != nullptr && *in_) {
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    const std::size_t old = buffer_.size();
+    buffer_.resize(old + kChunk);
+    in_->read(buffer_.data() + old, static_cast<std::streamsize>(kChunk));
+    buffer_.resize(old + static_cast<std::size_t>(std::max<std::streamsize>(in_->gcount(), 0)));
+  }
+  return buffer_.size() - pos_;
+}
+
+std::optional<ListingLine> LineReader::Next() {
+  if (ended_) return std::nullopt;
+  ListingLine line;
+  bool any = false;
+  while (true) {
+    while (Available(1) > 0 && buffer_[pos_] == '\r') ++pos_;
+    if (Available(1) == 0 || buffer_[pos_] == kCtrlZ) {
+      ended_ = true;
+      break;
+    }
+    if (buffer_[pos_] == '\n') {
+      ++pos_;
+      line.raw.push_back('\n');
+      return line;
+    }
+    // A full line goes on in the next one; a line end right after it still belongs to it.
+    if (line.cells.size() >= kListingWidth) return line;
+    const std::size_t have = Available(4);
+    char32_t character = 0;
+    const std::size_t used =
+        DecodeOne(std::string_view(buffer_).substr(pos_, std::min<std::size_t>(have, 4)), 0, character);
+    line.raw.append(buffer_, pos_, used);
+    pos_ += used;
+    any = true;
+    if (character == U'\t') {
+      const std::size_t width = line.cells.size();
+      const std::size_t next = std::min(kListingWidth, (width / kTabStop + 1) * kTabStop);
+      line.cells.append(next - width, U' ');
+    } else {
+      line.cells.push_back(DisplayGlyph(character));
+    }
+  }
+  if (!any) return std::nullopt;
+  return line;
+}
+
+}  // namespace write_tool
