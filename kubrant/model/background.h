@@ -1,0 +1,14 @@
+#pragma once
+// The user's background colour, shown through palette register 0.
+
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace kubrant::model {
+
+// Palette register 0 shows BackgroundColour (colours 8..15 are the bright set, value 16 + c).
+void ApplyBackground(ProgramState& state, platform::Platform& platform);
+// The next of the 16 colours, shown at once.
+void CycleBackground(ProgramState& state, platform::Platform& platform);
+
+}  // namespace kubrant::model

@@ -1,0 +1,67 @@
+#pragma once
+// The model grid of 18 x 11 x 18 cells and the three occupancy counters kept beside it.
+// x runs left to right, y upwards (0 = floor layer), z front to back (0 = nearest row).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kubrant::model {
+
+inline constexpr int kGridWidth = 18;   // x 0..17
+inline constexpr int kGridHeight = 11;  // y 0..10
+inline constexpr int kGridDepth = 18;   // z 0..17
+inline constexpr int kCellCount = kGridWidth * kGridHeight * kGridDepth;  // 3564
+
+inline constexpr bool InGrid(int x, int y, int z) {
+  return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight && z >= 0 && z < kGridDepth;
+}
+
+struct Cell {
+  std::int16_t blockCode = 0;    // 0 empty, 1..332 a shape, shape x 1000 + 151..270 with a glyph
+  std::int16_t blockColour = 0;  // 0, or 6 x (colour number - 1) + 1 + arrangement
+  bool Occupied() const { return blockCode != 0; }
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Two planes, block codes then block colours, each with x fastest, then y, then z.
+struct ModelGrid {
+  std::array<std::int16_t, kCellCount> blockCode{};
+  std::array<std::int16_t, kCellCount> blockColour{};
+
+  static constexpr std::size_t Index(int x, int y, int z) {
+    return static_cast<std::size_t>(x + kGridWidth * (y + kGridHeight * z));
+  }
+};
+
+// Occupied cells per vertical column [x][z], per front-to-back row [x][y] and per left-to-right
+// row [z][y].
+struct OccupancyCounts {
+  std::array<std::array<std::uint8_t, kGridDepth>, kGridWidth> ColumnCounts{};
+  std::array<std::array<std::uint8_t, kGridHeight>, kGridWidth> FrontCounts{};
+  std::array<std::array<std::uint8_t, kGridHeight>, kGridDepth> SideCounts{};
+};
+
+// The model itself: grid and counters together, since every write keeps them in step.
+struct Model {
+  ModelGrid grid;
+  OccupancyCounts counts;
+};
+
+// Plain access; callers keep the counters. A position outside the grid reads as an empty cell
+// and is never written.
+Cell CellAt(const Model& model, int x, int y, int z);
+void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode, std::int16_t blockColour);
+
+// One more / one fewer occupied cell at (x, y, z) in ColumnCounts, FrontCounts and SideCounts, in
+// that order. A count never wraps: it stays within 0..255.
+void AddCounts(Model& model, int x, int y, int z);
+void RemoveCounts(Model& model, int x, int y, int z);
+
+// Every cell (0, 0) and every counter 0.
+void ClearModel(Model& model);
+
+// The true number of occupied cells of column (x, z), counted from the grid.
+int CountColumn(const Model& model, int x, int z);
+
+}  // namespace kubrant::model
