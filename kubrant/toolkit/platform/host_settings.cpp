@@ -1,8 +1,66 @@
 #include "kubrant/toolkit/platform/host_settings.h"
 
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace kubrant::platform {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string StartFolder() {
+  std::string buffer(PATH_MAX, '\0');
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
+}  // namespace
+
+std::map<char, std::string> HostSettings::ParseDrives(std::string_view text,
+                                                      const std::string& startFolder) {
+  std::map<char, std::string> drives;
+  while (!text.empty()) {
+    const std::size_t end = text.find(';');
+    const std::string_view entry = Trim(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    // "C=/folder"; a letter alone with a colon ("C:=...") is taken too.
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) continue;
+    std::string_view letter = Trim(entry.substr(0, equals));
+    if (!letter.empty() && letter.back() == ':') letter.remove_suffix(1);
+    const std::string_view folder = Trim(entry.substr(equals + 1));
+    if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])) ||
+        folder.empty()) {
+      continue;
+    }
+    std::string path(folder);
+    if (path.front() != '/') path = startFolder + "/" + path;
+    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])))] = path;
+  }
+  return drives;
+}
 
 HostSettings HostSettings::FromEnvironment() {
   HostSettings s;
@@ -13,6 +71,23 @@ HostSettings HostSettings::FromEnvironment() {
   if (const char* v = std::getenv("KUBRANT_DATA")) s.dataFolder = v;
   if (const char* v = std::getenv("KUBRANT_SOUND_LOG")) s.soundLog = v;
   if (const char* v = std::getenv("KUBRANT_PRINTER")) s.printer = v;
+
+  const std::string start = StartFolder();
+  if (const char* v = std::getenv("KUBRANT_DRIVES")) s.drives = ParseDrives(v, start);
+  if (s.drives.empty()) s.drives['C'] = start;
+
+  if (const char* v = std::getenv("KUBRANT_SCALE")) {
+    char* end = nullptr;
+    const long scale = std::strtol(v, &end, 10);
+    if (end != v && Trim(end).empty() && scale >= 1 && scale <= 16) {
+      s.scale = static_cast<int>(scale);
+    }
+  }
+  if (const char* v = std::getenv("KUBRANT_FULLSCREEN")) {
+    const std::string_view f = Trim(v);
+    s.fullscreen = f == "1" || EqualsIgnoringCase(f, "yes") || EqualsIgnoringCase(f, "true") ||
+                   EqualsIgnoringCase(f, "on");
+  }
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kubrant::platform {
 
@@ -17,11 +18,16 @@ struct HostSettings {
   std::optional<std::string> soundLog;   // KUBRANT_SOUND_LOG
   std::optional<std::string> printer;    // KUBRANT_PRINTER: path or |command
   std::map<char, std::string> drives;    // KUBRANT_DRIVES, letter (upper case) -> host folder
-  std::optional<int> scale;              // KUBRANT_SCALE
-  bool fullscreen = false;               // KUBRANT_FULLSCREEN
+  std::optional<int> scale;              // KUBRANT_SCALE, 1..16
+  bool fullscreen = false;               // KUBRANT_FULLSCREEN: 1, yes, true or on
 
   // Reads the variables; the start folder becomes drive C: when KUBRANT_DRIVES names none.
   static HostSettings FromEnvironment();
+
+  // "C=/home/me/models;D=/media/usb": letters in any case, relative folders taken from
+  // startFolder; entries that are not LETTER=FOLDER are skipped.
+  static std::map<char, std::string> ParseDrives(std::string_view text,
+                                                 const std::string& startFolder);
 };
 
 }  // namespace kubrant::platform
