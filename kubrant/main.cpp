@@ -1,36 +1,41 @@
 // kubrant: picks the frontend the host settings ask for and runs the editor on it.
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 
 #include "kubrant/shell/run.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/frontends/sdl/sdl_frontend.h"
-#include "kubrant/toolkit/platform/platform.h"
+#include "kubrant/toolkit/platform/run_program.h"
+#include "kubrant/toolkit/platform/script.h"
 
 int main(int argc, char** argv) {
   using namespace kubrant::platform;
-  HostSettings settings = HostSettings::FromEnvironment();
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
-  std::unique_ptr<Frontend> frontend;
-  if (settings.video == "headless") {
-    frontend = std::make_unique<HeadlessFrontend>(settings);
-  } else {
-    frontend = SdlFrontend::Create(settings);
-    if (!frontend) return 1;
-  }
-  Platform platform(*frontend, settings, commandLine);
   try {
-    int status = kubrant::shell::Run(platform);
-    frontend->AtExit(platform.GetScreen(), false);
-    return status;
-  } catch (const ProgramExit& exit) {
-    frontend->AtExit(platform.GetScreen(), false);
-    return exit.status;
+    HostSettings settings = HostSettings::FromEnvironment();
+    std::unique_ptr<Frontend> frontend;
+    if (settings.video == "headless") {
+      frontend = std::make_unique<HeadlessFrontend>(settings);
+    } else if (settings.video == "sdl" || settings.video.empty()) {
+      frontend = SdlFrontend::Create(settings);
+      if (!frontend) return 1;  // Create has said why
+    } else {
+      std::fprintf(stderr, "kubrant: KUBRANT_VIDEO must be sdl or headless, not \"%s\"\n", settings.video.c_str());
+      return 2;
+    }
+    return RunProgram(*frontend, settings, commandLine, kubrant::shell::Run);
+  } catch (const ScriptError& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    return 1;
   }
 }

@@ -24,6 +24,8 @@ class Frontend {
   // events (never spins); the headless frontend advances its clock by 1 ms and, after 50 ms of
   // such polls, applies the next script line (which may end the program).
   virtual void IdlePoll(PollKind kind, Keyboard& keyboard, Mouse& mouse, const Screen& screen) = 0;
+  // A poll of the input found something new, so the 50 ms of quiet polling start again.
+  virtual void InputFound() {}
 
   // Shows the screen if it changed since it was last shown.
   virtual void Present(const Screen& screen) = 0;

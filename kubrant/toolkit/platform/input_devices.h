@@ -31,6 +31,7 @@ class Mouse {
  public:
   bool present = false;
   int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int reportedButtons = 0;  // what the last MouseButtons read returned, to tell a change
   // Motion in mickeys accumulated since the last MouseMotion read.
   int pendingDx = 0;
   int pendingDy = 0;

@@ -1,0 +1,31 @@
+#include "kubrant/toolkit/platform/run_program.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "kubrant/toolkit/platform/errors.h"
+
+namespace kubrant::platform {
+
+int RunProgram(Frontend& frontend, const HostSettings& settings, const std::string& commandLine,
+               const std::function<int(Platform&)>& body) {
+  Platform platform(frontend, settings, commandLine);
+  int status = 0;
+  try {
+    status = body(platform);
+  } catch (const ProgramExit& exit) {
+    status = exit.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    status = 1;
+  }
+  try {
+    frontend.AtExit(platform.GetScreen(), false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    if (status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace kubrant::platform

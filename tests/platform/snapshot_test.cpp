@@ -1,0 +1,137 @@
+// Snapshots: the raw dump's layout and the PNG as the user sees the screen.
+
+#include "kubrant/toolkit/platform/snapshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "kubrant/toolkit/platform/font.h"
+
+namespace kubrant::platform {
+namespace {
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "kubrant_snapshot_" + name; }
+
+RgbImage ReadPng(const std::string& path) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  RgbImage image;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) == 0) image = {};
+  return image;
+}
+
+Rgb At(const RgbImage& image, int x, int y) {
+  std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
+  return {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+}
+
+bool Same(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST(SnapshotDump, GraphicsModeIsGThenTheColourNumbersRowByRowThenThePalette) {
+  Screen screen;
+  screen.mode = VideoMode::Graphics;
+  screen.Pixel(3, 2) = 12;
+  screen.Pixel(319, 199) = 15;
+  screen.palette[0] = 33;
+  screen.palette[15] = 63;
+  std::vector<std::uint8_t> dump = DumpBytes(screen);
+  ASSERT_EQ(dump.size(), 1u + 64000u + 16u);
+  EXPECT_EQ(dump[0], 'G');
+  EXPECT_EQ(dump[1 + 2 * 320 + 3], 12);
+  EXPECT_EQ(dump[64000], 15);
+  EXPECT_EQ(dump[64001], 33);
+  EXPECT_EQ(dump[64001 + 11], 19);  // registers keep their standard values unless set
+  EXPECT_EQ(dump[64016], 63);
+}
+
+TEST(SnapshotDump, TextModeIsTThenCharacterAndAttributePairsThenTheTextPosition) {
+  Screen screen;
+  screen.mode = VideoMode::Text;
+  screen.Cell(2, 3) = {'K', 0x1e};
+  screen.Cell(25, 80) = {219, 0x8f};
+  screen.textRow = 25;
+  screen.textColumn = 80;
+  std::vector<std::uint8_t> dump = DumpBytes(screen);
+  ASSERT_EQ(dump.size(), 1u + 4000u + 2u);
+  EXPECT_EQ(dump[0], 'T');
+  EXPECT_EQ(dump[1], ' ');
+  EXPECT_EQ(dump[2], 0x07);
+  EXPECT_EQ(dump[1 + (80 + 2) * 2], 'K');
+  EXPECT_EQ(dump[2 + (80 + 2) * 2], 0x1e);
+  EXPECT_EQ(dump[3999], 219);
+  EXPECT_EQ(dump[4000], 0x8f);
+  EXPECT_EQ(dump[4001], 25);
+  EXPECT_EQ(dump[4002], 80);
+}
+
+TEST(SnapshotDump, WriteDumpWritesExactlyTheBytes) {
+  Screen screen;
+  screen.Cell(1, 1).character = 'Z';
+  std::string path = TempPath("exact.dmp");
+  WriteDump(screen, path);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes, DumpBytes(screen));
+  std::remove(path.c_str());
+  EXPECT_THROW(WriteDump(screen, "/nonexistent/folder/x.dmp"), SnapshotError);
+  EXPECT_THROW(WriteSnapshot(screen, "/nonexistent/folder/x.png"), SnapshotError);
+}
+
+TEST(SnapshotPng, GraphicsModeShowsEachPixelThroughItsPaletteRegister) {
+  Screen screen;
+  screen.mode = VideoMode::Graphics;
+  for (int x = 0; x < 16; ++x) screen.Pixel(x, 100) = static_cast<std::uint8_t>(x);
+  screen.palette[1] = 4;    // colour 1 now shows what colour 4 shows by default
+  screen.palette[11] = 0;   // as the program does: colour 11 always black
+  std::string path = TempPath("graphics.png");
+  WriteSnapshot(screen, path);
+  RgbImage image = ReadPng(path);
+  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.height, 200);
+  for (int x = 0; x < 16; ++x) {
+    EXPECT_TRUE(Same(At(image, x, 100), PaletteValueToRgb(screen.palette[static_cast<std::size_t>(x)]))) << x;
+  }
+  EXPECT_TRUE(Same(At(image, 1, 100), PaletteValueToRgb(4)));
+  EXPECT_TRUE(Same(At(image, 11, 100), PaletteValueToRgb(0)));
+  EXPECT_TRUE(Same(At(image, 319, 199), PaletteValueToRgb(0)));
+  std::remove(path.c_str());
+}
+
+TEST(SnapshotPng, TextModeDrawsEachCellWithThe8x16CharacterSet) {
+  Screen screen;
+  screen.mode = VideoMode::Text;
+  screen.Cell(1, 1) = {'A', 0x1e};   // yellow on blue
+  screen.Cell(2, 80) = {219, 0x0c};  // full block, light red
+  screen.Cell(25, 1) = {' ', 0xc7};  // bit 7 blinks: the background stays red, not light red
+  std::string path = TempPath("text.png");
+  WriteSnapshot(screen, path);
+  RgbImage image = ReadPng(path);
+  ASSERT_EQ(image.width, 640);
+  ASSERT_EQ(image.height, 400);
+  std::span<const std::uint8_t, 16> glyph = Glyph8x16('A');
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      bool set = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+      EXPECT_TRUE(Same(At(image, x, y), TextColourToRgb(set ? 14 : 1))) << x << "," << y;
+    }
+  }
+  for (int y = 16; y < 32; ++y) {
+    for (int x = 632; x < 640; ++x) EXPECT_TRUE(Same(At(image, x, y), TextColourToRgb(12))) << x << "," << y;
+  }
+  EXPECT_TRUE(Same(At(image, 3, 24 * 16 + 5), TextColourToRgb(4)));
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace kubrant::platform
