@@ -1,10 +1,381 @@
-// Placeholder until the display core lands.
+// The display operations of Platform: modes, palette, lines, boxes, points, image buffers,
+// the drawing-command language and text in both modes. Everything works on Screen, which the
+// frontends present; each change bumps Screen::version.
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "kubrant/toolkit/platform/draw_interpreter.h"
+#include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/platform.h"
+
 namespace kubrant::platform {
-void Platform::SetGraphicsMode() { screen_.mode = VideoMode::Graphics; screen_.pixels.fill(0); Changed(); }
-void Platform::FillBox(int x1, int y1, int x2, int y2, int colour) {
-  for (int y = y1; y <= y2; ++y) for (int x = x1; x <= x2; ++x) screen_.Pixel(x, y) = static_cast<std::uint8_t>(colour);
+
+static_assert(std::endian::native == std::endian::little,
+              "the image-buffer conversion packs eight pixels into one little-endian word");
+
+namespace {
+
+constexpr std::array<std::uint8_t, 16> kStandardPalette{0,  1,  2,  3,  4,  5,  6,  7,
+                                                        16, 17, 18, 19, 20, 21, 22, 23};
+constexpr int kGraphicsColumns = Screen::kWidth / 8;
+constexpr int kPenHomeX = Screen::kWidth / 2;
+constexpr int kPenHomeY = Screen::kHeight / 2;
+
+bool OnScreen(int x, int y) { return x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight; }
+
+void CheckColour(int colour, const char* place) {
+  if (colour < 0 || colour > 15) Raise(kErrorInvalidArgument, place);
+}
+
+int Columns(const Screen& screen) {
+  return screen.mode == VideoMode::Graphics ? kGraphicsColumns : Screen::kTextColumns;
+}
+
+std::uint8_t TextAttribute(const Screen& screen) {
+  // Foreground 16..31 blinks; the background has eight colours.
+  return static_cast<std::uint8_t>((screen.textForeground & 15) | ((screen.textBackground & 7) << 4) |
+                                   ((screen.textForeground & 16) << 3));
+}
+
+// Each byte of Spread(b) is 0 or 1: byte i holds bit 7 - i of b, so pixel i of a plane slice.
+constexpr std::array<std::uint64_t, 256> MakeSpread() {
+  std::array<std::uint64_t, 256> t{};
+  for (int b = 0; b < 256; ++b) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+      if ((b >> (7 - i)) & 1) v |= std::uint64_t{1} << (8 * i);
+    }
+    t[static_cast<std::size_t>(b)] = v;
+  }
+  return t;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = MakeSpread();
+
+// Bit k of eight pixels (byte i = pixel i) as one plane byte, pixel 0 in bit 7. Multiplying by
+// this constant moves byte i's low bit to bit 63 - i without carries.
+std::uint8_t GatherPlane(std::uint64_t eightPixels, int k) {
+  const std::uint64_t bits = (eightPixels >> k) & 0x0101010101010101ULL;
+  return static_cast<std::uint8_t>((bits * 0x8040201008040201ULL) >> 56);
+}
+
+void DrawGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink) {
+  const auto glyph = Glyph8x8(ch);
+  std::uint8_t* p = &screen.Pixel(8 * (column - 1), 8 * (row - 1));
+  for (int gy = 0; gy < 8; ++gy, p += Screen::kWidth) {
+    const std::uint64_t set = kSpread[glyph[static_cast<std::size_t>(gy)]];
+    const std::uint64_t v = set * ink;
+    std::memcpy(p, &v, 8);
+  }
+}
+
+void XorGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink) {
+  const auto glyph = Glyph8x8(ch);
+  std::uint8_t* p = &screen.Pixel(8 * (column - 1), 8 * (row - 1));
+  for (int gy = 0; gy < 8; ++gy, p += Screen::kWidth) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    v ^= kSpread[glyph[static_cast<std::size_t>(gy)]] * ink;
+    std::memcpy(p, &v, 8);
+  }
+}
+
+void ScrollUp(Screen& screen) {
+  if (screen.mode == VideoMode::Graphics) {
+    constexpr std::size_t kLine = 8 * Screen::kWidth;
+    std::memmove(screen.pixels.data(), screen.pixels.data() + kLine, screen.pixels.size() - kLine);
+    std::fill(screen.pixels.end() - kLine, screen.pixels.end(), std::uint8_t{0});
+  } else {
+    std::move(screen.cells.begin() + Screen::kTextColumns, screen.cells.end(), screen.cells.begin());
+    std::fill(screen.cells.end() - Screen::kTextColumns, screen.cells.end(),
+              TextCell{' ', TextAttribute(screen)});
+  }
+}
+
+// Writes at the text position. After the last column the position stays one past it, and the
+// next character wraps, so filling the bottom line never scrolls the screen.
+void PutText(Screen& screen, std::string_view text) {
+  const int columns = Columns(screen);
+  const std::uint8_t attribute = TextAttribute(screen);
+  for (const char c : text) {
+    if (screen.textColumn > columns) {
+      screen.textColumn = 1;
+      if (++screen.textRow > Screen::kTextRows) {
+        ScrollUp(screen);
+        screen.textRow = Screen::kTextRows;
+      }
+    }
+    const auto ch = static_cast<std::uint8_t>(c);
+    if (screen.mode == VideoMode::Graphics) {
+      // The graphics mode's text is always white on colour 0.
+      DrawGlyph(screen, screen.textRow, screen.textColumn, ch, 15);
+    } else {
+      screen.Cell(screen.textRow, screen.textColumn) = TextCell{ch, attribute};
+    }
+    ++screen.textColumn;
+  }
+}
+
+void NewLine(Screen& screen) {
+  screen.textColumn = 1;
+  if (++screen.textRow > Screen::kTextRows) {
+    ScrollUp(screen);
+    screen.textRow = Screen::kTextRows;
+  }
+}
+
+void CheckCell(const Screen& screen, int row, int column, const char* place) {
+  if (row < 1 || row > Screen::kTextRows || column < 1 || column > Columns(screen)) {
+    Raise(kErrorInvalidArgument, place);
+  }
+}
+
+}  // namespace
+
+// --- modes and palette ----------------------------------------------------------------------
+
+void Platform::SetGraphicsMode() {
+  screen_.mode = VideoMode::Graphics;
+  screen_.pixels.fill(0);
+  screen_.palette = kStandardPalette;
+  screen_.border = 0;
+  screen_.textRow = 1;
+  screen_.textColumn = 1;
+  screen_.textCursorVisible = true;
+  draw_->Reset();
+  penX_ = kPenHomeX;
+  penY_ = kPenHomeY;
   Changed();
 }
-void Platform::WriteTextAt(int, int, std::string_view) {}
+
+void Platform::SetTextMode() {
+  screen_.mode = VideoMode::Text;
+  screen_.textForeground = 7;
+  screen_.textBackground = 0;
+  screen_.cells.fill(TextCell{' ', 0x07});
+  screen_.palette = kStandardPalette;
+  screen_.border = 0;
+  screen_.textRow = 1;
+  screen_.textColumn = 1;
+  screen_.textCursorVisible = true;
+  Changed();
+}
+
+void Platform::SetPaletteRegister(int reg, int value) {
+  if (reg < 0 || reg > 15 || value < 0 || value > 63) Raise(kErrorInvalidArgument, "SetPaletteRegister");
+  screen_.palette[static_cast<std::size_t>(reg)] = static_cast<std::uint8_t>(value);
+  if (reg == 0) screen_.border = static_cast<std::uint8_t>(value);
+  Changed();
+}
+
+void Platform::ClearScreen() {
+  if (screen_.mode == VideoMode::Graphics) {
+    screen_.pixels.fill(0);
+  } else {
+    screen_.cells.fill(TextCell{' ', TextAttribute(screen_)});
+  }
+  screen_.textRow = 1;
+  screen_.textColumn = 1;
+  Changed();
+}
+
+// --- graphics -------------------------------------------------------------------------------
+
+void Platform::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+  CheckColour(colour, "DrawLine");
+  PlotLine(screen_, x1, y1, x2, y2, static_cast<std::uint8_t>(colour));
+  penX_ = x2;
+  penY_ = y2;
+  Changed();
+}
+
+void Platform::DrawBox(int x1, int y1, int x2, int y2, int colour) {
+  CheckColour(colour, "DrawBox");
+  const auto c = static_cast<std::uint8_t>(colour);
+  PlotLine(screen_, x1, y1, x2, y1, c);
+  PlotLine(screen_, x1, y2, x2, y2, c);
+  PlotLine(screen_, x1, y1, x1, y2, c);
+  PlotLine(screen_, x2, y1, x2, y2, c);
+  Changed();
+}
+
+void Platform::FillBox(int x1, int y1, int x2, int y2, int colour) {
+  CheckColour(colour, "FillBox");
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), Screen::kWidth - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), Screen::kHeight - 1);
+  if (left <= right) {
+    for (int y = top; y <= bottom; ++y) {
+      std::uint8_t* row = &screen_.Pixel(left, y);
+      std::memset(row, colour, static_cast<std::size_t>(right - left + 1));
+    }
+  }
+  Changed();
+}
+
+void Platform::SetPixel(int x, int y, int colour) {
+  CheckColour(colour, "SetPixel");
+  penX_ = x;
+  penY_ = y;
+  if (OnScreen(x, y) && screen_.Pixel(x, y) != colour) {
+    screen_.Pixel(x, y) = static_cast<std::uint8_t>(colour);
+    Changed();
+  }
+}
+
+int Platform::ReadPixel(int x, int y) const { return OnScreen(x, y) ? screen_.Pixel(x, y) : -1; }
+
+void Platform::MovePen(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void Platform::DrawCommands(std::string_view commands) {
+  try {
+    draw_->Run(commands, screen_, penX_, penY_);
+  } catch (...) {
+    Changed();  // what was drawn before the fault stays
+    throw;
+  }
+  Changed();
+}
+
+// --- image buffers --------------------------------------------------------------------------
+
+void Platform::SaveRect(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
+  const int left = std::min(x1, x2);
+  const int right = std::max(x1, x2);
+  const int top = std::min(y1, y2);
+  const int bottom = std::max(y1, y2);
+  if (!OnScreen(left, top) || !OnScreen(right, bottom)) Raise(kErrorInvalidArgument, "SaveRect");
+  const int w = right - left + 1;
+  const int h = bottom - top + 1;
+  if (ImageBuffer::WordsFor(w, h) > buffer.CapacityWords()) Raise(kErrorInvalidArgument, "SaveRect");
+  buffer.SetWidth(w);
+  buffer.SetHeight(h);
+  const int slice = (w + 7) / 8;
+  std::uint8_t* out = buffer.Bytes().data() + 4;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* src = &screen_.Pixel(left, y);
+    for (int k = 0; k < slice; ++k) {
+      const int count = std::min(8, w - 8 * k);
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, src + 8 * k, static_cast<std::size_t>(count));
+      for (int plane = 3; plane >= 0; --plane) {
+        out[(3 - plane) * slice + k] = GatherPlane(eight, plane);
+      }
+    }
+    out += 4 * slice;
+  }
+}
+
+void Platform::PutImage(int x, int y, const ImageBuffer& buffer, RasterOp op) {
+  const auto bytes = buffer.Bytes();
+  if (bytes.size() < 4) Raise(kErrorInvalidArgument, "PutImage");
+  const int w = buffer.Width();
+  const int h = buffer.Height();
+  if (x < 0 || y < 0 || x + w - 1 >= Screen::kWidth || y + h - 1 >= Screen::kHeight) {
+    Raise(kErrorInvalidArgument, "PutImage");
+  }
+  // The rows are read with the slice length of the width now stored, however they were written.
+  const int slice = (w + 7) / 8;
+  if (4 + static_cast<std::size_t>(h) * 4 * static_cast<std::size_t>(slice) > bytes.size()) {
+    Raise(kErrorInvalidArgument, "PutImage");
+  }
+  const std::uint8_t* in = bytes.data() + 4;
+  const int whole = w / 8;
+  const int rest = w % 8;
+  for (int row = 0; row < h; ++row, in += 4 * slice) {
+    std::uint8_t* dst = &screen_.Pixel(x, y + row);
+    const std::uint8_t* p3 = in;
+    const std::uint8_t* p2 = in + slice;
+    const std::uint8_t* p1 = in + 2 * slice;
+    const std::uint8_t* p0 = in + 3 * slice;
+    auto eight = [&](int k) {
+      return kSpread[p0[k]] | (kSpread[p1[k]] << 1) | (kSpread[p2[k]] << 2) | (kSpread[p3[k]] << 3);
+    };
+    if (op == RasterOp::Replace) {
+      for (int k = 0; k < whole; ++k) {
+        const std::uint64_t v = eight(k);
+        std::memcpy(dst + 8 * k, &v, 8);
+      }
+      if (rest != 0) {
+        const std::uint64_t v = eight(whole);
+        std::memcpy(dst + 8 * whole, &v, static_cast<std::size_t>(rest));
+      }
+    } else {
+      for (int k = 0; k < whole; ++k) {
+        std::uint64_t v;
+        std::memcpy(&v, dst + 8 * k, 8);
+        v ^= eight(k);
+        std::memcpy(dst + 8 * k, &v, 8);
+      }
+      if (rest != 0) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, dst + 8 * whole, static_cast<std::size_t>(rest));
+        v ^= eight(whole);
+        std::memcpy(dst + 8 * whole, &v, static_cast<std::size_t>(rest));
+      }
+    }
+  }
+  Changed();
+}
+
+// --- text -----------------------------------------------------------------------------------
+
+void Platform::SetTextColour(int foreground, int background) {
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+    Raise(kErrorInvalidArgument, "SetTextColour");
+  }
+  screen_.textForeground = static_cast<std::uint8_t>(foreground);
+  screen_.textBackground = static_cast<std::uint8_t>(background);
+}
+
+void Platform::WriteTextAt(int row, int column, std::string_view text) {
+  CheckCell(screen_, row, column, "WriteTextAt");
+  screen_.textRow = row;
+  screen_.textColumn = column;
+  PutText(screen_, text);
+  Changed();
+}
+
+void Platform::WriteLine(std::string_view text) {
+  PutText(screen_, text);
+  NewLine(screen_);
+  Changed();
+}
+
+void Platform::HideTextCursor() {
+  screen_.textCursorVisible = false;
+  Changed();
+}
+
+void Platform::WriteCharsAt(int row, int column, std::string_view text, int attribute) {
+  CheckCell(screen_, row, column, "WriteCharsAt");
+  if (attribute < 0 || attribute > 255) Raise(kErrorInvalidArgument, "WriteCharsAt");
+  const int columns = Columns(screen_);
+  const bool xorInk = (attribute & 0x80) != 0;
+  const auto ink = static_cast<std::uint8_t>(attribute & 0x0F);
+  int r = row;
+  int c = column;
+  for (const char ch : text) {
+    if (c > columns) {
+      c = 1;
+      if (++r > Screen::kTextRows) break;  // nothing is written beyond the last cell
+    }
+    const auto code = static_cast<std::uint8_t>(ch);
+    if (screen_.mode == VideoMode::Text) {
+      screen_.Cell(r, c) = TextCell{code, static_cast<std::uint8_t>(attribute)};
+    } else if (xorInk) {
+      XorGlyph(screen_, r, c, code, ink);
+    } else {
+      DrawGlyph(screen_, r, c, code, ink);
+    }
+    ++c;
+  }
+  Changed();
+}
+
 }  // namespace kubrant::platform

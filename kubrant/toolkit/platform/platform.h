@@ -105,6 +105,7 @@ class Platform {
   // The state beneath, for frontends, the harness and tests.
   Screen& GetScreen() { return screen_; }
   const Screen& GetScreen() const { return screen_; }
+  std::pair<int, int> PenPosition() const { return {penX_, penY_}; }
   Frontend& GetFrontend() { return frontend_; }
   const HostSettings& Settings() const { return settings_; }
   Keyboard& GetKeyboard() { return keyboard_; }
