@@ -1,17 +1,42 @@
 #include "kubrant/shell/run.h"
 
+#include <memory>
+#include <string>
+
+#include "kubrant/model/program_state.h"
+#include "kubrant/shell/data_files.h"
+#include "kubrant/shell/startup.h"
+#include "kubrant/toolkit/platform/errors.h"
+
 namespace kubrant::shell {
 
-// Until start-up and the main loop land: a small screen test that shows the colours and waits
-// for Esc.
+namespace {
+
+// A data file that is present but cannot be read. The error trap will take this over; until it
+// does, the start ends here with a plain message rather than half-loaded tables.
+[[noreturn]] void DataFileFault(platform::Platform& platform, const platform::PlatformError& error) {
+  platform.SetTextMode();
+  platform.WriteLine("A DATA FILE USED BY KUBRANT COULD NOT BE READ.");
+  platform.WriteLine("Error " + std::to_string(error.Number()) + " in " + error.Place() + ".");
+  platform.EndProgram(kExitRefused);
+}
+
+}  // namespace
+
 int Run(platform::Platform& platform) {
-  platform.SetGraphicsMode();
-  for (int c = 0; c < 16; ++c) platform.FillBox(c * 20, 0, c * 20 + 19, 99, c);
-  platform.WriteTextAt(15, 12, "KUBRANT screen test");
-  for (;;) {
-    std::string key = platform.ReadKey();
-    if (key == "\x1b") return 0;
+  auto state = std::make_unique<ProgramState>();
+  StartUp(*state, platform);
+  try {
+    LoadDataFiles(*state, platform);
+  } catch (const platform::PlatformError& error) {
+    DataFileFault(platform, error);
   }
+  SetUpMouse(*state, platform);
+  // The title sequence and the main loop follow here; until they land the title picture stays
+  // up until a key is pressed.
+  while (platform.ReadKey().empty()) {
+  }
+  return 0;
 }
 
 }  // namespace kubrant::shell

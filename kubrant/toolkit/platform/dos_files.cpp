@@ -301,6 +301,19 @@ DosFiles::DosFiles(const HostSettings& settings) {
     currentDrive_ = letter;
     currentDirs_[letter] = parts;
   }
+  // The data folder is a drive of its own under a letter no one can type, so the data files
+  // are read through the same code as every other file and the program's drives stay as set.
+  if (!settings.dataFolder.empty()) {
+    std::string root = settings.dataFolder.front() == '/' ? settings.dataFolder : Join(start, settings.dataFolder);
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    drives_[kDataDrive] = Drive{root, RealPath(root)};
+    currentDirs_[kDataDrive] = {};
+  }
+}
+
+std::string DosFiles::DataFileName(std::string_view name) const {
+  if (drives_.count(kDataDrive) == 0) return std::string(name);
+  return std::string{kDataDrive} + ":\\" + std::string(name);
 }
 
 DosFiles::~DosFiles() {

@@ -34,6 +34,8 @@ inline constexpr int kErrorBadFileName = 64;
 inline constexpr int kErrorTooManyFiles = 67;
 
 inline constexpr int kMaxFileNumber = 255;
+// The drive the data folder is reached under; not a letter, so no name the user types reaches it.
+inline constexpr char kDataDrive = '\x01';
 
 // The platform's error number for a host errno value. The one place where host errors are
 // translated.
@@ -85,6 +87,10 @@ class DosFiles {
   std::string CurrentDirectory() const;
   void ChangeDrive(std::string_view drive);
   void ChangeDirectory(std::string_view path);
+
+  // The name to open or search for a data file by: a path into the data folder when the host
+  // settings name one (KUBRANT_DATA), else the name itself, found in the current directory.
+  std::string DataFileName(std::string_view name) const;
 
   // The host folder of the current drive and directory (where default prints go).
   std::string CurrentHostFolder() const;

@@ -52,6 +52,7 @@ void Platform::RenameFile(std::string_view from, std::string_view to) {
 std::string Platform::FindFirst(std::string_view pattern) { return files_->FindFirst(pattern); }
 std::string Platform::FindNext() { return files_->FindNext(); }
 std::string Platform::CurrentDirectory() { return files_->CurrentDirectory(); }
+std::string Platform::DataFileName(std::string_view name) { return files_->DataFileName(name); }
 void Platform::ChangeDrive(std::string_view drive) { files_->ChangeDrive(drive); }
 void Platform::ChangeDirectory(std::string_view path) { files_->ChangeDirectory(path); }
 void Platform::SetPrinterLineWidth(int width) { printer_->SetLineWidth(width); }

@@ -96,6 +96,9 @@ class Platform {
   std::string FindFirst(std::string_view pattern);
   std::string FindNext();
   std::string CurrentDirectory();
+  // The name a data file (KUBRANT.DT1 ...) is searched for and opened by: in the data folder
+  // when the host settings name one, else in the current directory.
+  std::string DataFileName(std::string_view name);
   void ChangeDrive(std::string_view drive);
   void ChangeDirectory(std::string_view path);
   void SetPrinterLineWidth(int width);

@@ -1,0 +1,228 @@
+#include "kubrant/shell/data_files.h"
+
+#include <cmath>
+#include <string>
+
+#include "kubrant/model/background.h"
+#include "kubrant/model/colour_tables.h"
+#include "kubrant/model/glyph_images.h"
+#include "kubrant/model/pictures.h"
+#include "kubrant/model/shape_tables.h"
+#include "kubrant/toolkit/platform/dos_files.h"
+#include "kubrant/toolkit/platform/errors.h"
+
+namespace kubrant::shell {
+
+using platform::Platform;
+using platform::PlatformError;
+
+namespace {
+
+constexpr std::string_view kPictureFile = "KUBRANT.DT1";
+constexpr std::string_view kShapeFile = "KUBRANT.DT2";
+constexpr std::string_view kHelpFile = "KUBRANT.HLP";
+constexpr std::string_view kManualFile = "KUBRANT.DOC";
+
+// The name a data file is opened by, once the directory search has found it; a file that is
+// not there stops the program.
+std::string RequireFile(Platform& platform, std::string_view name) {
+  const std::string path = platform.DataFileName(name);
+  std::string found;
+  try {
+    found = platform.FindFirst(path);
+  } catch (const PlatformError&) {
+    found.clear();
+  }
+  if (found.empty()) MissingFileStop(platform);
+  return path;
+}
+
+// Runs read with file n open; the file is closed whichever way read ends, so a failed start
+// leaves no file number taken. An error raised underneath is told with the file's name.
+template <typename Read>
+void WithFile(Platform& platform, std::string_view name, int n, Read read) {
+  auto closeQuietly = [&] {
+    try {
+      platform.Close(n);
+    } catch (const PlatformError&) {
+    }
+  };
+  try {
+    read();
+  } catch (const PlatformError& e) {
+    closeQuietly();
+    if (e.Place().starts_with(name)) throw;
+    throw PlatformError(e.Number(), std::string(name) + " " + e.Place());
+  } catch (...) {
+    closeQuietly();
+    throw;
+  }
+  platform.Close(n);
+}
+
+// Exactly count bytes, or the file is too short.
+std::string ReadExactly(Platform& platform, int n, std::size_t count, std::string_view place) {
+  if (count == 0) return {};
+  std::string bytes = platform.ReadBytes(n, static_cast<int>(count));
+  if (bytes.size() != count) platform::Raise(platform::kErrorInputPastEnd, std::string(place));
+  return bytes;
+}
+
+// A picture block read straight into its buffer. Its header must describe a picture the buffer
+// can hold, so drawing it later never reads past the buffer.
+void ReadPicture(Platform& platform, platform::ImageBuffer& buffer, std::string_view place) {
+  const std::string bytes = ReadExactly(platform, 1, 2 * buffer.CapacityWords(), place);
+  auto target = buffer.Bytes();
+  for (std::size_t i = 0; i < bytes.size(); ++i) target[i] = static_cast<std::uint8_t>(bytes[i]);
+  if (platform::ImageBuffer::WordsFor(buffer.Width(), buffer.Height()) > buffer.CapacityWords()) {
+    platform::Raise(platform::kErrorSubscriptOutOfRange, std::string(place));
+  }
+}
+
+// The next number of file 1 taken to the nearest integer, which must fit 16 bits.
+std::int16_t ReadInteger(Platform& platform, std::string_view place) {
+  const double rounded = std::nearbyint(platform.ReadNumberField(1));
+  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) {
+    platform::Raise(platform::kErrorOverflow, std::string(place));
+  }
+  return static_cast<std::int16_t>(rounded);
+}
+
+// A number that indexes a table of first..last.
+std::int16_t ReadIndex(Platform& platform, int first, int last, std::string_view place) {
+  const std::int16_t v = ReadInteger(platform, place);
+  if (v < first || v > last) platform::Raise(platform::kErrorSubscriptOutOfRange, std::string(place));
+  return v;
+}
+
+std::int16_t ReadShapeNumber(Platform& platform, std::string_view place) {
+  return ReadIndex(platform, 0, model::kShapeCount, place);
+}
+
+// The first call of the highlight bar's toggle: a 320 x 8 white bar is drawn at the top and
+// saved, to be laid over menu rows later with Xor. The screen is cleared right after.
+void MakeHighlightBar(ProgramState& state, Platform& platform) {
+  if (state.highlightBarMade) return;
+  platform.FillBox(0, 0, 319, 7, 15);
+  platform.SaveRect(0, 0, 319, 7, state.highlightBar);
+  state.highlightBarMade = true;
+}
+
+}  // namespace
+
+void MissingFileStop(Platform& platform) {
+  platform.SetTextMode();
+  platform.WriteLine("A DATA FILE USED BY KUBRANT IS NOT PRESENT IN");
+  platform.WriteLine("THE DEFAULT DIRECTORY. PLEASE REFER TO THE PROGRAM");
+  platform.WriteLine("INSTALLATION SECTION OF THE KUBRANT USERS GUIDE.");
+  platform.EndProgram(kExitMissingFile);
+}
+
+void EnterGraphicsMode(ProgramState& state, Platform& platform) {
+  platform.SetGraphicsMode();
+  platform.SetPaletteRegister(11, 0);  // colour 11 shows black from now on
+  model::ApplyBackground(state, platform);
+  MakeHighlightBar(state, platform);
+  platform.ClearScreen();
+}
+
+void LoadPictures(ProgramState& state, Platform& platform) {
+  platform.OpenByteFile(RequireFile(platform, kPictureFile), 1);
+  WithFile(platform, kPictureFile, 1, [&] {
+    ReadPicture(platform, state.ScreenBuffer(), "KUBRANT.DT1 title picture");
+    platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);
+    // The glyph block follows the title picture; it is read here, once, rather than on the
+    // first drawing of a block.
+    const std::string glyphs = ReadExactly(platform, 1, model::kGlyphBlockBytes, "KUBRANT.DT1 glyphs");
+    model::LoadGlyphBlock(state.glyphs, glyphs);
+    for (int n = 2; n <= model::kPictureCount; ++n) {
+      ReadPicture(platform, state.pictures.buffer[n], "KUBRANT.DT1 picture " + std::to_string(n));
+    }
+  });
+}
+
+void LoadShapeTables(ProgramState& state, Platform& platform) {
+  platform.OpenInput(RequireFile(platform, kShapeFile), 1);
+  model::ShapeTables& t = state.shapes;
+  WithFile(platform, kShapeFile, 1, [&] {
+    for (int g = 1; g <= model::kGroupCount; ++g) {
+      const std::string place = "KUBRANT.DT2 group " + std::to_string(g);
+      t.GroupIcon[g] = ReadShapeNumber(platform, place);
+      t.GroupSize[g] = ReadIndex(platform, 1, model::kGroupMaxSize, place);
+      t.GroupSpare[g] = ReadInteger(platform, place);
+      t.GroupShapes[g].fill(0);
+      for (int i = 1; i <= t.GroupSize[g]; ++i) t.GroupShapes[g][i] = ReadShapeNumber(platform, place);
+    }
+    t.ShapeDrawing[0].clear();
+    t.ShapeTransform[0].fill(0);
+    t.AlternateShape[0] = 0;
+    for (int s = 1; s <= model::kShapeCount; ++s) {
+      const std::string place = "KUBRANT.DT2 shape " + std::to_string(s);
+      t.ShapeDrawing[s] = platform.ReadStringField(1);
+      t.ShapeTransform[s].fill(0);
+      for (int k : {1, 3, 5, 7, 8, 9}) t.ShapeTransform[s][k] = ReadShapeNumber(platform, place);
+      t.AlternateShape[s] = ReadShapeNumber(platform, place);
+    }
+  });
+  model::DeriveTransforms(t);
+}
+
+void LoadHelpPages(ProgramState& state, Platform& platform) {
+  platform.OpenByteFile(RequireFile(platform, kHelpFile), 1);
+  WithFile(platform, kHelpFile, 1, [&] {
+    for (int page = 1; page <= kHelpPages; ++page) {
+      const std::string place = "KUBRANT.HLP page " + std::to_string(page);
+      const std::string length = ReadExactly(platform, 1, 2, place);
+      const unsigned n = static_cast<unsigned>(static_cast<std::uint8_t>(length[0])) * 256u +
+                         static_cast<std::uint8_t>(length[1]);
+      if (n > 32767u) platform::Raise(platform::kErrorOverflow, place);
+      state.helpPages[page] = ReadExactly(platform, 1, n, place);
+    }
+  });
+}
+
+void LoadManual(ProgramState& state, Platform& platform) {
+  const std::string path = RequireFile(platform, kManualFile);
+  const int f = platform.FreeFileNumber();
+  platform.OpenInput(path, f);
+  for (std::string& line : state.manualLines) line.clear();
+  WithFile(platform, kManualFile, f, [&] {
+    // An empty manual is a manual of empty lines.
+    if (platform.AtEnd(f)) return;
+    for (int n = 1; n <= kManualMaxLines; ++n) {
+      std::string line = platform.ReadLine(f);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::string& out = state.manualLines[n];
+      out.reserve(line.size());
+      for (char c : line) {
+        if (c == '\t') {
+          out += "    ";
+        } else {
+          out += c;
+        }
+      }
+      if (platform.AtEnd(f)) break;
+    }
+  });
+  state.manualTopLine = 0;
+}
+
+void SetUpMouse(ProgramState& state, Platform& platform) {
+  Settings& s = state.settings;
+  if (s.mouseThreshold == 0) {
+    s.mousePresent = 0;
+    return;
+  }
+  s.mousePresent = platform.MouseReset() != 0 ? 1 : 0;
+}
+
+void LoadDataFiles(ProgramState& state, Platform& platform) {
+  EnterGraphicsMode(state, platform);
+  LoadPictures(state, platform);
+  model::BuildColourTables(state.colours);
+  LoadShapeTables(state, platform);
+  LoadHelpPages(state, platform);
+  LoadManual(state, platform);
+}
+
+}  // namespace kubrant::shell
