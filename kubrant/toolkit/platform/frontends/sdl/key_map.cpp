@@ -1,1 +1,293 @@
-// Filled in by its own change.
+#include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
+
+#include <array>
+
+#include "kubrant/toolkit/platform/input_devices.h"
+
+namespace kubrant::platform::sdl {
+namespace {
+
+// Scan codes of the keys that give an extended key text.
+namespace scan {
+constexpr std::uint8_t kF1 = 59;        // F1..F10 are 59..68
+constexpr std::uint8_t kShiftF1 = 84;   // 84..93
+constexpr std::uint8_t kCtrlF1 = 94;    // 94..103
+constexpr std::uint8_t kAltF1 = 104;    // 104..113
+constexpr std::uint8_t kAltDigit1 = 120;  // Alt-1..Alt-9, Alt-0: 120..129
+constexpr std::uint8_t kAltMinus = 130;
+constexpr std::uint8_t kAltEquals = 131;
+constexpr std::uint8_t kCtrl2 = 3;
+constexpr std::uint8_t kAltBackspace = 14;
+constexpr std::uint8_t kShiftTab = 15;
+constexpr std::uint8_t kAltEsc = 1;
+constexpr std::uint8_t kAltEnter = 28;
+constexpr std::uint8_t kCtrlTab = 148;
+constexpr std::uint8_t kAltTab = 165;
+}  // namespace scan
+
+// F11 and F12 came later than F1..F10 and got codes of their own.
+struct FunctionCodes {
+  std::uint8_t plain, shift, ctrl, alt;
+};
+constexpr FunctionCodes kF11{133, 135, 137, 139};
+constexpr FunctionCodes kF12{134, 136, 138, 140};
+
+// The cursor block, and the keypad's keys when NumLock does not make them digits.
+enum class NavKey { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del };
+struct NavCodes {
+  std::uint8_t plain, ctrl, alt;
+};
+constexpr std::array<NavCodes, 10> kNavCodes{{
+    {71, 119, 151},  // Home
+    {72, 141, 152},  // Up
+    {73, 132, 153},  // PgUp
+    {75, 115, 155},  // Left
+    {77, 116, 157},  // Right
+    {79, 117, 159},  // End
+    {80, 145, 160},  // Down
+    {81, 118, 161},  // PgDn
+    {82, 146, 162},  // Ins
+    {83, 147, 163},  // Del
+}};
+
+struct Modifiers {
+  bool shift, ctrl, alt, altGr, numLock;
+};
+
+Modifiers Decode(std::uint16_t m) {
+  // Layouts with an AltGr key report it as the mode key; it composes characters, it is not Alt.
+  return Modifiers{(m & KMOD_SHIFT) != 0, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0,
+                   (m & KMOD_MODE) != 0, (m & KMOD_NUM) != 0};
+}
+
+std::string Ascii(int code) { return std::string(1, static_cast<char>(code)); }
+
+KeyPress Extended(std::uint8_t code) { return KeyPress{ExtendedKey(code), true}; }
+KeyPress Ordinary(int code) { return KeyPress{Ascii(code), true}; }
+// A combination the PC gave no code for; its text (if any) must not leak through either.
+KeyPress Swallowed() { return KeyPress{std::nullopt, true}; }
+KeyPress Nothing() { return KeyPress{std::nullopt, false}; }
+
+KeyPress Nav(NavKey key, const Modifiers& mods) {
+  const NavCodes& c = kNavCodes[static_cast<std::size_t>(key)];
+  if (mods.alt) return Extended(c.alt);
+  if (mods.ctrl) return Extended(c.ctrl);
+  return Extended(c.plain);
+}
+
+std::optional<NavKey> GreyNavKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_HOME: return NavKey::Home;
+    case SDLK_UP: return NavKey::Up;
+    case SDLK_PAGEUP: return NavKey::PgUp;
+    case SDLK_LEFT: return NavKey::Left;
+    case SDLK_RIGHT: return NavKey::Right;
+    case SDLK_END: return NavKey::End;
+    case SDLK_DOWN: return NavKey::Down;
+    case SDLK_PAGEDOWN: return NavKey::PgDn;
+    case SDLK_INSERT: return NavKey::Ins;
+    case SDLK_DELETE: return NavKey::Del;
+    default: return std::nullopt;
+  }
+}
+
+// Keypad keys that are digits with NumLock and cursor keys without.
+struct KeypadKey {
+  SDL_Scancode scancode;
+  std::optional<NavKey> nav;  // none for 5, which moves nothing
+};
+constexpr std::array<KeypadKey, 11> kKeypad{{
+    {SDL_SCANCODE_KP_7, NavKey::Home},
+    {SDL_SCANCODE_KP_8, NavKey::Up},
+    {SDL_SCANCODE_KP_9, NavKey::PgUp},
+    {SDL_SCANCODE_KP_4, NavKey::Left},
+    {SDL_SCANCODE_KP_5, std::nullopt},
+    {SDL_SCANCODE_KP_6, NavKey::Right},
+    {SDL_SCANCODE_KP_1, NavKey::End},
+    {SDL_SCANCODE_KP_2, NavKey::Down},
+    {SDL_SCANCODE_KP_3, NavKey::PgDn},
+    {SDL_SCANCODE_KP_0, NavKey::Ins},
+    {SDL_SCANCODE_KP_PERIOD, NavKey::Del},
+}};
+
+std::optional<int> FunctionKeyNumber(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<int>(key - SDLK_F1) + 1;
+  return std::nullopt;
+}
+
+KeyPress FunctionKey(int n, const Modifiers& mods) {
+  if (n <= 10) {
+    const auto index = static_cast<std::uint8_t>(n - 1);
+    if (mods.alt) return Extended(static_cast<std::uint8_t>(scan::kAltF1 + index));
+    if (mods.ctrl) return Extended(static_cast<std::uint8_t>(scan::kCtrlF1 + index));
+    if (mods.shift) return Extended(static_cast<std::uint8_t>(scan::kShiftF1 + index));
+    return Extended(static_cast<std::uint8_t>(scan::kF1 + index));
+  }
+  const FunctionCodes& c = n == 11 ? kF11 : kF12;
+  if (mods.alt) return Extended(c.alt);
+  if (mods.ctrl) return Extended(c.ctrl);
+  if (mods.shift) return Extended(c.shift);
+  return Extended(c.plain);
+}
+
+// The letter a key stands for: its layout's letter, or for layouts without Latin letters the
+// letter at that position of a US keyboard.
+std::optional<char> Letter(SDL_Keycode key, SDL_Scancode scancode) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<char>('a' + (key - SDLK_a));
+  if (key < 128) return std::nullopt;  // a Latin layout's punctuation key
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+  return std::nullopt;
+}
+
+// Alt with a letter gives the letter key's scan code, which belongs to its position.
+std::optional<std::uint8_t> AltLetterCode(SDL_Scancode scancode) {
+  static constexpr std::array<std::uint8_t, 26> kLetterScan{
+      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+  };
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return kLetterScan[static_cast<std::size_t>(scancode - SDL_SCANCODE_A)];
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
+    return static_cast<std::uint8_t>(scan::kAltDigit1 + (scancode - SDL_SCANCODE_1));
+  if (scancode == SDL_SCANCODE_MINUS) return scan::kAltMinus;
+  if (scancode == SDL_SCANCODE_EQUALS) return scan::kAltEquals;
+  return std::nullopt;
+}
+
+KeyPress CtrlCharacter(SDL_Keycode key, SDL_Scancode scancode) {
+  if (auto letter = Letter(key, scancode)) return Ordinary(*letter - 'a' + 1);
+  switch (key) {
+    case SDLK_LEFTBRACKET: return Ordinary(27);
+    case SDLK_BACKSLASH: return Ordinary(28);
+    case SDLK_RIGHTBRACKET: return Ordinary(29);
+    case SDLK_6: return Ordinary(30);
+    case SDLK_MINUS: return Ordinary(31);
+    case SDLK_2: return Extended(scan::kCtrl2);
+    default: return Swallowed();
+  }
+}
+
+}  // namespace
+
+KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifiers) {
+  const Modifiers mods = Decode(modifiers);
+
+  // The keypad first: its keycodes differ between SDL's video drivers, its positions do not.
+  for (const KeypadKey& k : kKeypad) {
+    if (k.scancode != scancode) continue;
+    const bool digits = mods.numLock != mods.shift;
+    if (mods.alt) return Swallowed();  // Alt + keypad digits typed character codes on the PC
+    if (digits) return mods.ctrl ? Swallowed() : Nothing();  // the digit arrives as text
+    if (!k.nav) return Swallowed();
+    return Nav(*k.nav, mods);
+  }
+
+  if (auto n = FunctionKeyNumber(key)) return FunctionKey(*n, mods);
+  if (auto nav = GreyNavKey(key)) return Nav(*nav, mods);
+
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_RETURN2:
+      if (mods.alt) return Extended(scan::kAltEnter);
+      return Ordinary(mods.ctrl ? 10 : 13);
+    case SDLK_ESCAPE:
+      return mods.alt ? Extended(scan::kAltEsc) : Ordinary(27);
+    case SDLK_BACKSPACE:
+      if (mods.alt) return Extended(scan::kAltBackspace);
+      return Ordinary(mods.ctrl ? 127 : 8);
+    case SDLK_TAB:
+      if (mods.alt) return Extended(scan::kAltTab);
+      if (mods.ctrl) return Extended(scan::kCtrlTab);
+      return mods.shift ? Extended(scan::kShiftTab) : Ordinary(9);
+    case SDLK_SPACE:
+      return Ordinary(32);
+    default:
+      break;
+  }
+  if (scancode == SDL_SCANCODE_KP_ENTER) return Ordinary(mods.ctrl ? 10 : 13);
+
+  // Keys that type characters: plain and Shift (and AltGr) leave them to text input.
+  const bool printable = key >= 32 && key != 127 && (key & SDLK_SCANCODE_MASK) == 0;
+  const bool keypadOperator = scancode == SDL_SCANCODE_KP_DIVIDE ||
+                              scancode == SDL_SCANCODE_KP_MULTIPLY ||
+                              scancode == SDL_SCANCODE_KP_MINUS || scancode == SDL_SCANCODE_KP_PLUS;
+  if (!printable && !keypadOperator) return Nothing();  // modifiers, media keys, Print, Pause
+  if (mods.altGr) return Nothing();
+  if (mods.ctrl && mods.alt) return Swallowed();
+  if (mods.ctrl) return keypadOperator ? Swallowed() : CtrlCharacter(key, scancode);
+  if (mods.alt) {
+    if (keypadOperator) return Swallowed();
+    if (auto code = AltLetterCode(scancode)) return Extended(*code);
+    return Swallowed();
+  }
+  return Nothing();
+}
+
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
+  static constexpr std::array<char16_t, 128> kHigh{
+      0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+      0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+      0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+      0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
+      0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+      0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+      0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+      0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+      0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+      0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+      0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+      0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+      0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+      0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+      0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+  };
+  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
+  if (c < 0xA0) return std::nullopt;  // control characters, DEL
+  for (std::size_t i = 0; i < kHigh.size(); ++i)
+    if (kHigh[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+  return std::nullopt;
+}
+
+std::vector<std::string> MapTextInput(std::string_view utf8) {
+  std::vector<std::string> keys;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      length = 1;
+      c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      c = lead & 0x07;
+    } else {
+      ++i;  // a stray continuation byte
+      continue;
+    }
+    bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+      if ((b & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (b & 0x3F);
+    }
+    if (!valid) {
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(length);
+    if (auto code = UnicodeToCp437(c)) keys.push_back(std::string(1, static_cast<char>(*code)));
+  }
+  return keys;
+}
+
+}  // namespace kubrant::platform::sdl

@@ -1,12 +1,679 @@
+// The window frontend.
+//
+// Presenting: the screen is drawn into a texture of its own size (320 x 200 colour numbers
+// through the palette, or 80 x 25 cells with the 8 x 16 character set), enlarged by repeating
+// pixels into a second texture, and smoothed from there to the 4:3 rectangle of window_layout.h.
+// Nothing is drawn unless the screen's version, the mode, the window or a blink phase changed.
+//
+// Input: every read of the program pumps SDL's queue into the keyboard and mouse; a read that
+// finds nothing waits in SDL_WaitEventTimeout, so an idle program sleeps in the kernel until an
+// event or the next blink of the text cursor. Key presses map through key_map.h; characters
+// come from text input. Mouse buttons pressed and released between two reads of the program are
+// held until it has seen them, so no click is lost.
+
 #include "kubrant/toolkit/platform/frontends/sdl/sdl_frontend.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "kubrant/toolkit/platform/errors.h"
+#include "kubrant/toolkit/platform/font.h"
+#include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
+#include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
+#include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
+#include "kubrant/toolkit/platform/script.h"
+#include "kubrant/toolkit/platform/snapshot.h"
 
 namespace kubrant::platform {
+namespace {
 
-std::unique_ptr<Frontend> SdlFrontend::Create(const HostSettings&) {
-  std::fprintf(stderr, "kubrant: the window is not built yet; set KUBRANT_VIDEO=headless\n");
-  return nullptr;
+constexpr const char* kTitle = "KUBRANT";
+constexpr const char* kGrabbedTitle = "KUBRANT - Ctrl+F10 releases the mouse";
+// Half periods of the adapter's blinking: the text cursor, and characters with attribute bit 7.
+constexpr std::uint64_t kCursorBlinkMs = 267;
+constexpr std::uint64_t kCharacterBlinkMs = 533;
+// Script lines arrive once the program has polled this long without finding input.
+constexpr std::uint64_t kQuietMsBeforeLine = 50;
+// Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did; keys
+// actually pressed are always kept.
+constexpr std::size_t kRepeatLimit = 15;
+// A click the program has not yet read is held down at most this long.
+constexpr std::uint64_t kUnreadClickHoldMs = 250;
+// The audio device is closed after this much silence, so an idle window costs nothing.
+constexpr std::uint64_t kAudioIdleCloseMs = 3000;
+constexpr int kScanF10 = 68;
+
+std::uint32_t Argb(Rgb c) {
+  return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
 }
+
+int ButtonBit(std::uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+bool IsModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
+    case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Square waves through an SDL audio device that is opened for the first tone and closed again
+// after a few seconds of silence.
+class AudioOut {
+ public:
+  AudioOut() = default;
+  AudioOut(const AudioOut&) = delete;
+  AudioOut& operator=(const AudioOut&) = delete;
+  ~AudioOut() {
+    Close();
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  void Queue(std::uint64_t nowMs, std::uint64_t startMs, double frequencyHz, double durationMs) {
+    if (device_ == 0 && !Open(nowMs)) return;
+    SDL_LockAudioDevice(device_);
+    const auto rate = static_cast<std::uint64_t>(synth_->SampleRate());
+    const std::uint64_t start =
+        anchorSample_ + (startMs > anchorMs_ ? (startMs - anchorMs_) * rate / 1000 : 0);
+    const auto length = static_cast<std::uint64_t>(std::llround(std::max(0.0, durationMs) * static_cast<double>(rate) / 1000.0));
+    synth_->Add(start, length, frequencyHz);
+    SDL_UnlockAudioDevice(device_);
+    idleSinceMs_ = 0;
+  }
+
+  void Maintain(std::uint64_t nowMs) {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    const bool idle = synth_->Idle();
+    SDL_UnlockAudioDevice(device_);
+    if (!idle) {
+      idleSinceMs_ = 0;
+    } else if (idleSinceMs_ == 0) {
+      idleSinceMs_ = nowMs;
+    } else if (nowMs - idleSinceMs_ >= kAudioIdleCloseMs) {
+      Close();
+    }
+  }
+
+  void Close() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    synth_.reset();
+    idleSinceMs_ = 0;
+  }
+
+ private:
+  bool Open(std::uint64_t nowMs) {
+    if (failed_) return false;
+    if (!subsystemStarted_) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failed_ = true;  // no sound on this host; the program runs on silently
+        return false;
+      }
+      subsystemStarted_ = true;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &AudioOut::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+      failed_ = true;
+      return false;
+    }
+    synth_.emplace(have.freq);
+    // Sample 0 plays now on the frontend's clock; later samples follow at the device's rate.
+    anchorMs_ = nowMs;
+    anchorSample_ = 0;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+
+  static void Callback(void* self, Uint8* stream, int length) {
+    auto* audio = static_cast<AudioOut*>(self);
+    std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
+    if (audio->synth_) {
+      audio->synth_->Render(out);
+    } else {
+      std::fill(out.begin(), out.end(), 0.0f);
+    }
+  }
+
+  SDL_AudioDeviceID device_ = 0;
+  bool subsystemStarted_ = false;
+  bool failed_ = false;
+  std::optional<sdl::ToneSynth> synth_;
+  std::uint64_t anchorMs_ = 0;
+  std::uint64_t anchorSample_ = 0;
+  std::uint64_t idleSinceMs_ = 0;
+};
+
+}  // namespace
+
+class SdlFrontend::Impl {
+ public:
+  explicit Impl(const HostSettings& settings) : settings_(settings) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    audio_.reset();
+    DestroyWindow();
+    SDL_Quit();
+  }
+
+  bool Open() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends us
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr,
+                   "kubrant: no display to open a window on (%s); set KUBRANT_VIDEO=headless to "
+                   "run without a window\n",
+                   SDL_GetError());
+      return false;
+    }
+    startTicks_ = SDL_GetTicks64();
+    const int scale = WindowScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               320 * scale, 240 * scale, flags);
+    if (window_ != nullptr) {
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (window_ == nullptr || renderer_ == nullptr) {
+      std::fprintf(stderr,
+                   "kubrant: cannot open a window on this display (%s); set "
+                   "KUBRANT_VIDEO=headless to run without a window\n",
+                   SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    SDL_StartTextInput();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    audio_.emplace();
+    return true;
+  }
+
+  void LoadScript() {
+    if (settings_.script) script_ = ScriptPlayer::Load(*settings_.script);
+  }
+
+  std::uint64_t NowMs() const { return SDL_GetTicks64() - startTicks_; }
+
+  // ---- presenting ----
+
+  void Present(const Screen& screen) {
+    lastScreen_ = &screen;
+    if (window_ == nullptr) return;
+    const std::uint64_t now = NowMs();
+    const bool text = screen.mode == VideoMode::Text;
+    const bool cursorOn = text && CursorShown(screen) && (now / kCursorBlinkMs) % 2 == 0;
+    const bool blinkPhase = (now / kCharacterBlinkMs) % 2 == 0;
+    const bool blinking = text && HasBlinkingCharacters(screen);
+    const bool changed = needsRedraw_ || !presented_ || screen.version != presentedVersion_ ||
+                         screen.mode != presentedMode_ || cursorOn != presentedCursorOn_ ||
+                         (blinking && blinkPhase != presentedBlinkPhase_);
+    if (!changed) return;
+    Render(screen, cursorOn, blinkPhase);
+    presented_ = true;
+    needsRedraw_ = false;
+    presentedVersion_ = screen.version;
+    presentedMode_ = screen.mode;
+    presentedCursorOn_ = cursorOn;
+    presentedBlinkPhase_ = blinkPhase;
+  }
+
+  // How long an idle wait may last before a blink must be drawn.
+  std::uint32_t IdleWaitMs(const Screen& screen) const {
+    std::uint64_t wait = SdlFrontend::kIdleWaitMs;
+    if (screen.mode == VideoMode::Text && CursorShown(screen))
+      wait = std::min(wait, kCursorBlinkMs - NowMs() % kCursorBlinkMs + 1);
+    return static_cast<std::uint32_t>(wait);
+  }
+
+  // ---- input ----
+
+  void Pump(Keyboard& keyboard, Mouse& mouse) {
+    SDL_PumpEvents();
+    ApplyHeldReleases(mouse);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+      Handle(event, keyboard, mouse);
+  }
+
+  void Idle(Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
+    Present(screen);
+    audio_->Maintain(NowMs());
+    std::uint32_t wait = IdleWaitMs(screen);
+    if (ScriptRunning()) {
+      const std::uint64_t quiet = NowMs() - quietSinceMs_;
+      if (quiet >= kQuietMsBeforeLine) {
+        PlayScriptLine(keyboard, mouse, screen);
+        quietSinceMs_ = NowMs();
+        return;
+      }
+      wait = std::min<std::uint32_t>(wait, static_cast<std::uint32_t>(kQuietMsBeforeLine - quiet));
+    }
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    Pump(keyboard, mouse);
+  }
+
+  void InputFound() { quietSinceMs_ = NowMs(); }
+
+  void Sleep(std::uint64_t ms) {
+    const std::uint64_t deadline = NowMs() + ms;
+    for (;;) {
+      if (lastScreen_ != nullptr) Present(*lastScreen_);
+      const std::uint64_t now = NowMs();
+      if (now >= deadline) break;
+      SDL_PumpEvents();  // keeps the window answering; the events wait for the program's reads
+      SDL_Delay(static_cast<Uint32>(std::min<std::uint64_t>(deadline - now, 10)));
+    }
+  }
+
+  void QueueTone(std::uint64_t startMs, double frequencyHz, double durationMs) {
+    if (audio_) audio_->Queue(NowMs(), startMs, frequencyHz, durationMs);
+  }
+
+  void AtExit(const Screen& screen, bool fatalMessage) {
+    lastScreen_ = &screen;
+    if (settings_.snapAtEnd) WriteSnapshot(screen, *settings_.snapAtEnd);
+    if (settings_.dumpAtEnd) WriteDump(screen, *settings_.dumpAtEnd);
+    if (fatalMessage && window_ != nullptr) ShowUntilDismissed(screen);
+    audio_.reset();
+    DestroyWindow();
+  }
+
+  void WindowPixelSize(int& width, int& height) const {
+    width = height = 0;
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  }
+  const std::string& LastScreenshot() const { return lastScreenshot_; }
+
+ private:
+  int WindowScale() const {
+    if (settings_.scale) return std::clamp(*settings_.scale, 1, 16);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    // Leave room for the title bar.
+    return std::max(1, std::min(usable.w / 320, (usable.h - 48) / 240));
+  }
+
+  static bool CursorShown(const Screen& screen) {
+    return screen.textCursorVisible && screen.textRow >= 1 && screen.textRow <= Screen::kTextRows &&
+           screen.textColumn >= 1 && screen.textColumn <= Screen::kTextColumns;
+  }
+
+  static bool HasBlinkingCharacters(const Screen& screen) {
+    return std::any_of(screen.cells.begin(), screen.cells.end(),
+                       [](const TextCell& c) { return (c.attribute & 0x80) != 0; });
+  }
+
+  void Render(const Screen& screen, bool cursorOn, bool blinkPhase) {
+    const bool text = screen.mode == VideoMode::Text;
+    const int width = text ? Screen::kTextColumns * 8 : Screen::kWidth;
+    const int height = text ? Screen::kTextRows * 16 : Screen::kHeight;
+    if (!EnsureTexture(native_, nativeWidth_, nativeHeight_, width, height, SDL_TEXTUREACCESS_STREAMING,
+                       SDL_ScaleModeNearest))
+      return;
+    pixels_.resize(static_cast<std::size_t>(width * height));
+    if (text) {
+      DrawText(screen, cursorOn, blinkPhase);
+    } else {
+      std::array<std::uint32_t, 16> colours{};
+      for (std::size_t c = 0; c < colours.size(); ++c) colours[c] = Argb(PaletteValueToRgb(screen.palette[c]));
+      for (std::size_t i = 0; i < screen.pixels.size(); ++i) pixels_[i] = colours[screen.pixels[i] & 15];
+    }
+    SDL_UpdateTexture(native_, nullptr, pixels_.data(), width * 4);
+
+    int outWidth = 0, outHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+    const sdl::PictureLayout layout = sdl::LayoutPicture(outWidth, outHeight, width, height);
+    const SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
+    SDL_Texture* source = native_;
+    const bool exact = layout.repeatedWidth == layout.width && layout.repeatedHeight == layout.height;
+    if (!exact && targetsSupported_ &&
+        EnsureTexture(repeated_, repeatedWidth_, repeatedHeight_, layout.repeatedWidth,
+                      layout.repeatedHeight, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear)) {
+      SDL_SetRenderTarget(renderer_, repeated_);
+      SDL_RenderCopy(renderer_, native_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = repeated_;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, source, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void DrawText(const Screen& screen, bool cursorOn, bool blinkPhase) {
+    const int width = Screen::kTextColumns * 8;
+    for (int row = 1; row <= Screen::kTextRows; ++row) {
+      for (int column = 1; column <= Screen::kTextColumns; ++column) {
+        const TextCell& cell = screen.Cell(row, column);
+        const std::uint32_t background = Argb(TextColourToRgb((cell.attribute >> 4) & 7));
+        std::uint32_t foreground = Argb(TextColourToRgb(cell.attribute & 15));
+        if ((cell.attribute & 0x80) != 0 && !blinkPhase) foreground = background;
+        const auto glyph = Glyph8x16(cell.character);
+        const bool cursorHere = cursorOn && row == screen.textRow && column == screen.textColumn;
+        for (int y = 0; y < 16; ++y) {
+          // The adapter's start-up cursor: the two bottom scan lines, in the cell's colour.
+          const bool cursorLine = cursorHere && y >= 14;
+          std::uint8_t bits = cursorLine ? 0xFF : glyph[static_cast<std::size_t>(y)];
+          std::uint32_t* out = &pixels_[static_cast<std::size_t>(((row - 1) * 16 + y) * width + (column - 1) * 8)];
+          const std::uint32_t on = cursorLine ? Argb(TextColourToRgb(cell.attribute & 15)) : foreground;
+          for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? on : background;
+        }
+      }
+    }
+  }
+
+  bool EnsureTexture(SDL_Texture*& texture, int& haveWidth, int& haveHeight, int width, int height,
+                     SDL_TextureAccess access, SDL_ScaleMode scaleMode) {
+    if (texture != nullptr && haveWidth == width && haveHeight == height) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+    haveWidth = width;
+    haveHeight = height;
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, scaleMode);
+    return true;
+  }
+
+  void DestroyWindow() {
+    if (repeated_ != nullptr) SDL_DestroyTexture(repeated_);
+    if (native_ != nullptr) SDL_DestroyTexture(native_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    repeated_ = native_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool ScriptRunning() const { return script_ && !script_->Exhausted(); }
+
+  void PlayScriptLine(Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
+    ScriptHooks hooks;
+    hooks.wait = [this](std::uint64_t ms) { Sleep(ms); };
+    hooks.snap = [&screen](const std::string& file) { WriteOrEnd([&] { WriteSnapshot(screen, file); }); };
+    hooks.dump = [&screen](const std::string& file) { WriteOrEnd([&] { WriteDump(screen, file); }); };
+    script_->ApplyNext(keyboard, mouse, hooks);
+  }
+
+  template <typename Write>
+  static void WriteOrEnd(Write write) {
+    try {
+      write();
+    } catch (const SnapshotError& e) {
+      std::fprintf(stderr, "kubrant: %s\n", e.what());
+      throw ProgramExit{1};
+    }
+  }
+
+  void Handle(const SDL_Event& event, Keyboard& keyboard, Mouse& mouse) {
+    switch (event.type) {
+      case SDL_QUIT:
+        // The close button asks the program's own quit question.
+        keyboard.Push(ExtendedKey(kScanF10));
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReleasePointer(mouse);
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            needsRedraw_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        HandleKeyDown(event.key, keyboard, mouse);
+        break;
+      case SDL_TEXTINPUT:
+        if (suppressText_) {
+          suppressText_ = false;
+          break;
+        }
+        if (ScriptRunning()) break;
+        if (lastKeyWasRepeat_ && keyboard.Size() >= kRepeatLimit) break;
+        for (std::string& key : sdl::MapTextInput(event.text.text)) keyboard.Push(std::move(key));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        HandleButton(event.button, true, mouse);
+        break;
+      case SDL_MOUSEBUTTONUP:
+        HandleButton(event.button, false, mouse);
+        break;
+      case SDL_MOUSEMOTION:
+        if (!grabbed_ || ScriptRunning()) break;
+        carryX_ += event.motion.xrel / SdlFrontend::kPixelsPerMickey;
+        carryY_ += event.motion.yrel / SdlFrontend::kPixelsPerMickey;
+        {
+          const double dx = std::trunc(carryX_);
+          const double dy = std::trunc(carryY_);
+          carryX_ -= dx;
+          carryY_ -= dy;
+          mouse.AddMotion(static_cast<int>(dx), static_cast<int>(dy));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard, Mouse& mouse) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const auto mod = key.keysym.mod;
+    const bool alt = (mod & KMOD_ALT) != 0;
+    const bool ctrl = (mod & KMOD_CTRL) != 0;
+    // The window's own keys.
+    if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+      if (key.repeat == 0) ToggleFullscreen();
+      suppressText_ = true;
+      return;
+    }
+    if (sym == SDLK_F12 && !alt && !ctrl && (mod & KMOD_SHIFT) == 0) {
+      if (key.repeat == 0) SaveScreenshot();
+      return;
+    }
+    if (sym == SDLK_F10 && ctrl && !alt) {
+      ReleasePointer(mouse);
+      return;
+    }
+    const sdl::KeyPress press = sdl::MapKeyDown(sym, key.keysym.scancode, mod);
+    suppressText_ = press.suppressesText;
+    lastKeyWasRepeat_ = key.repeat != 0;
+    if (!press.keyText || ScriptRunning()) return;
+    if (key.repeat != 0 && keyboard.Size() >= kRepeatLimit) return;
+    keyboard.Push(*press.keyText);
+  }
+
+  void HandleButton(const SDL_MouseButtonEvent& button, bool down, Mouse& mouse) {
+    const int bit = ButtonBit(button.button);
+    if (bit == 0 || ScriptRunning()) return;
+    if (down) {
+      if (!grabbed_) {
+        // The click that captures the pointer is the window's, not the program's.
+        GrabPointer();
+        capturingClick_ |= bit;
+        return;
+      }
+      mouse.buttons |= bit;
+      heldRelease_ &= ~bit;
+      return;
+    }
+    if ((capturingClick_ & bit) != 0) {
+      capturingClick_ &= ~bit;
+      return;
+    }
+    if (!grabbed_) return;
+    if ((mouse.buttons & bit) != 0 && (mouse.reportedButtons & bit) == 0) {
+      heldRelease_ |= bit;  // the program has not seen this press yet
+      heldSinceMs_ = NowMs();
+      return;
+    }
+    mouse.buttons &= ~bit;
+  }
+
+  void ApplyHeldReleases(Mouse& mouse) {
+    if (heldRelease_ == 0) return;
+    const bool expired = NowMs() - heldSinceMs_ >= kUnreadClickHoldMs;
+    for (int bit = 1; bit <= 4; bit <<= 1) {
+      if ((heldRelease_ & bit) == 0) continue;
+      if (expired || (mouse.reportedButtons & bit) != 0) {
+        mouse.buttons &= ~bit;
+        heldRelease_ &= ~bit;
+      }
+    }
+  }
+
+  void GrabPointer() {
+    if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) SDL_SetWindowGrab(window_, SDL_TRUE);
+    grabbed_ = true;
+    carryX_ = carryY_ = 0;
+    SDL_SetWindowTitle(window_, kGrabbedTitle);
+  }
+
+  void ReleasePointer(Mouse& mouse) {
+    if (!grabbed_) return;
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_SetWindowGrab(window_, SDL_FALSE);
+    grabbed_ = false;
+    mouse.buttons = 0;
+    heldRelease_ = 0;
+    capturingClick_ = 0;
+    SDL_SetWindowTitle(window_, kTitle);
+  }
+
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needsRedraw_ = true;
+  }
+
+  void SaveScreenshot() {
+    if (lastScreen_ == nullptr) return;
+    namespace fs = std::filesystem;
+    for (int n = 1; n <= 9999; ++n) {
+      char name[32];
+      std::snprintf(name, sizeof name, "kubrant-%04d.png", n);
+      std::error_code ec;
+      if (fs::exists(name, ec) || ec) continue;
+      try {
+        WriteSnapshot(*lastScreen_, name);
+        lastScreenshot_ = name;
+        std::fprintf(stderr, "kubrant: screenshot saved as %s\n", name);
+      } catch (const SnapshotError& e) {
+        std::fprintf(stderr, "kubrant: %s\n", e.what());
+      }
+      return;
+    }
+    std::fprintf(stderr, "kubrant: no free screenshot name left in this folder\n");
+  }
+
+  void ShowUntilDismissed(const Screen& screen) {
+    // Keys typed before the message appeared must not dismiss it unread.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    needsRedraw_ = true;
+    for (;;) {
+      Present(screen);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(IdleWaitMs(screen))) == 0) continue;
+      if (event.type == SDL_QUIT) return;
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && !IsModifierKey(event.key.keysym.sym)) return;
+      if (event.type == SDL_WINDOWEVENT) needsRedraw_ = true;
+    }
+  }
+
+  HostSettings settings_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool targetsSupported_ = false;
+  SDL_Texture* native_ = nullptr;
+  int nativeWidth_ = 0, nativeHeight_ = 0;
+  SDL_Texture* repeated_ = nullptr;
+  int repeatedWidth_ = 0, repeatedHeight_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  std::uint64_t startTicks_ = 0;
+
+  const Screen* lastScreen_ = nullptr;
+  bool presented_ = false;
+  bool needsRedraw_ = true;
+  std::uint64_t presentedVersion_ = 0;
+  VideoMode presentedMode_ = VideoMode::Text;
+  bool presentedCursorOn_ = false;
+  bool presentedBlinkPhase_ = false;
+
+  bool suppressText_ = false;
+  bool lastKeyWasRepeat_ = false;
+  bool grabbed_ = false;
+  int capturingClick_ = 0;
+  int heldRelease_ = 0;
+  std::uint64_t heldSinceMs_ = 0;
+  double carryX_ = 0, carryY_ = 0;
+
+  std::optional<ScriptPlayer> script_;
+  std::uint64_t quietSinceMs_ = 0;
+  std::optional<AudioOut> audio_;
+  std::string lastScreenshot_;
+};
+
+std::unique_ptr<SdlFrontend> SdlFrontend::Create(const HostSettings& settings) {
+  auto impl = std::make_unique<Impl>(settings);
+  impl->LoadScript();  // a bad script is reported before any window opens
+  if (!impl->Open()) return nullptr;
+  return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
+}
+
+SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlFrontend::~SdlFrontend() = default;
+
+void SdlFrontend::PumpEvents(Keyboard& keyboard, Mouse& mouse) { impl_->Pump(keyboard, mouse); }
+void SdlFrontend::IdlePoll(PollKind, Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
+  impl_->Idle(keyboard, mouse, screen);
+}
+void SdlFrontend::InputFound() { impl_->InputFound(); }
+void SdlFrontend::Present(const Screen& screen) { impl_->Present(screen); }
+std::uint64_t SdlFrontend::NowMs() { return impl_->NowMs(); }
+void SdlFrontend::SleepMs(std::uint64_t ms) { impl_->Sleep(ms); }
+void SdlFrontend::QueueTone(std::uint64_t startMs, double frequencyHz, double durationMs) {
+  impl_->QueueTone(startMs, frequencyHz, durationMs);
+}
+void SdlFrontend::AtExit(const Screen& screen, bool fatalMessage) { impl_->AtExit(screen, fatalMessage); }
+void SdlFrontend::WindowPixelSize(int& width, int& height) const { impl_->WindowPixelSize(width, height); }
+const std::string& SdlFrontend::LastScreenshot() const { return impl_->LastScreenshot(); }
 
 }  // namespace kubrant::platform

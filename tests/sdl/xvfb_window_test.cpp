@@ -1,0 +1,309 @@
+// A real window on a virtual X server: keys typed with xdotool reach the program as PC key
+// texts, the mouse counts mickeys once the pointer is captured, and a screenshot of the window
+// shows the emulated screen at the expected size and colours. Skipped when Xvfb is not installed.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kubrant/toolkit/platform/screen.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kubrant::platform::PaletteValueToRgb;
+using kubrant::platform::Rgb;
+using kubrant::platform::TextColourToRgb;
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+  std::string dir;
+  while (std::getline(dirs, dir, ':'))
+    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int keepFd = -1) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+    const int devnull = ::open("/dev/null", O_RDWR);
+    ::dup2(devnull, STDIN_FILENO);
+    if (keepFd < 0) {
+      ::dup2(devnull, STDOUT_FILENO);
+    } else {
+      ::dup2(devnull, STDERR_FILENO);  // the X server's chatter
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits for a child for up to timeout; its exit status, or -1 when it is still running.
+int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (WaitFor(pid, std::chrono::seconds(5)) < 0) {
+    ::kill(pid, SIGKILL);
+    WaitFor(pid, std::chrono::seconds(5));
+  }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  Rgb At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+// A binary PPM (P6, maxval 255) as convert writes it.
+Image ReadPpm(const fs::path& path) {
+  Image image;
+  std::ifstream in(path, std::ios::binary);
+  // Header fields separated by white space, with "#" comments (convert writes the image's name).
+  auto field = [&in]() {
+    std::string token;
+    while (in >> token && token[0] == '#') in.ignore(1 << 20, '\n');
+    return token;
+  };
+  const std::string magic = field();
+  image.width = std::atoi(field().c_str());
+  image.height = std::atoi(field().c_str());
+  const int maxval = std::atoi(field().c_str());
+  in.get();
+  if (magic != "P6" || maxval != 255) return Image{};
+  image.rgb.resize(static_cast<std::size_t>(image.width * image.height * 3));
+  in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  return image;
+}
+
+std::string Show(Rgb c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+class XvfbWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    for (const char* tool : {"xdotool", "xwd", "convert"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+    dir_ = fs::temp_directory_path() / ("kubrant_xvfb_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    // Xvfb picks a free display itself and writes its number to the pipe.
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1440x24", "-nolisten",
+                   "tcp", "-noreset"},
+                  {}, fds[1]);
+    ::close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    while (::poll(&p, 1, 10000) > 0) {
+      char c = 0;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    display_ = ":" + number;
+  }
+
+  void TearDown() override {
+    Stop(probe_);
+    Stop(xvfb_);
+    if (!dir_.empty()) {
+      std::error_code ec;
+      fs::remove_all(dir_, ec);
+    }
+  }
+
+  std::string Env() const { return "DISPLAY=" + display_; }
+
+  // Runs a shell command against the virtual display; its standard output.
+  std::string Shell(const std::string& command) const {
+    const std::string full = "DISPLAY=" + display_ + " " + command;
+    std::FILE* pipe = ::popen(full.c_str(), "r");
+    std::string out;
+    if (pipe == nullptr) return out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+    return out;
+  }
+
+  void StartProbe(int scale) {
+    log_ = dir_ / "probe.log";
+    probe_ = Spawn({KUBRANT_SDL_PROBE, log_.string()},
+                   {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(WaitForLog("ready")) << "the probe's window did not come up";
+    window_ = Shell("xdotool search --sync --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
+    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    ASSERT_FALSE(window_.empty()) << "no KUBRANT window on " << display_;
+    Shell("xdotool windowfocus --sync " + window_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // mapped and drawn
+  }
+
+  bool WaitForLog(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::stringstream lines(ReadFile(log_));
+      std::string l;
+      while (std::getline(lines, l))
+        if (l == line) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // The log's lines that start with prefix, the prefix and any trailing time stamp removed.
+  std::vector<std::string> LogLines(const std::string& prefix, bool dropTimestamp) const {
+    std::vector<std::string> out;
+    std::stringstream lines(ReadFile(log_));
+    std::string l;
+    while (std::getline(lines, l)) {
+      if (l.rfind(prefix + " ", 0) != 0) continue;
+      std::string rest = l.substr(prefix.size() + 1);
+      if (dropTimestamp) rest = rest.substr(0, rest.rfind(' '));
+      out.push_back(rest);
+    }
+    return out;
+  }
+
+  Image Screenshot(const std::string& name) const {
+    const fs::path ppm = dir_ / (name + ".ppm");
+    Shell("xwd -silent -id " + window_ + " | convert xwd:- " + ppm.string());
+    return ReadPpm(ppm);
+  }
+
+  fs::path dir_;
+  fs::path log_;
+  std::string display_;
+  std::string window_;
+  pid_t xvfb_ = -1;
+  pid_t probe_ = -1;
+};
+
+TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
+  StartProbe(2);
+
+  // Graphics mode at scale 2: 640 x 480, columns doubled exactly, rows stretched to 4:3.
+  const Image g = Screenshot("graphics");
+  ASSERT_EQ(g.width, 640);
+  ASSERT_EQ(g.height, 480);
+  for (int bar = 0; bar < 16; ++bar) {
+    const Rgb want = PaletteValueToRgb(kubrant::platform::Screen{}.palette[static_cast<std::size_t>(bar)]);
+    // The bar's first and last columns too: doubling columns blurs nothing.
+    for (int x : {40 * bar, 40 * bar + 20, 40 * bar + 39})
+      for (int y : {0, 120, 234})
+        EXPECT_EQ(Show(g.At(x, y)), Show(want)) << "bar " << bar << " at " << x << "," << y;
+  }
+  const Rgb white = PaletteValueToRgb(kubrant::platform::Screen{}.palette[15]);
+  const Rgb black = PaletteValueToRgb(kubrant::platform::Screen{}.palette[0]);
+  // Source row 100 starts at 100 x 2.4 = 240 in the window.
+  EXPECT_EQ(Show(g.At(10, 246)), Show(white));
+  EXPECT_EQ(Show(g.At(319, 479)), Show(white));
+  EXPECT_EQ(Show(g.At(320, 300)), Show(black));
+
+  // The text mode in the same window: 640 x 400 shown as 640 x 480.
+  Shell("xdotool key t");
+  ASSERT_TRUE(WaitForLog("mode text"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const Image t = Screenshot("text");
+  ASSERT_EQ(t.width, 640);
+  ASSERT_EQ(t.height, 480);
+  EXPECT_EQ(Show(t.At(5, 2)), Show(TextColourToRgb(1)));    // row 1: blue background
+  EXPECT_EQ(Show(t.At(600, 16)), Show(TextColourToRgb(1)));
+  EXPECT_EQ(Show(t.At(5, 30)), Show(TextColourToRgb(0)));   // row 2: black
+  EXPECT_EQ(Show(t.At(3, 48)), Show(TextColourToRgb(14)));  // row 3, column 1: a yellow block
+  EXPECT_EQ(Show(t.At(12, 48)), Show(TextColourToRgb(0)));
+
+  Shell("xdotool key g");
+  ASSERT_TRUE(WaitForLog("mode graphics"));
+
+  // Keys as the editor reads them, typed one by one.
+  Shell("xdotool key --delay 20 a shift+a asciitilde space F3 shift+F3 shift+F5 shift+F6 shift+F7 alt+F5 alt+F6 "
+        "ctrl+F5 ctrl+a ctrl+z Return KP_Enter Escape BackSpace Tab Home End Delete Prior Next Up Down Left Right "
+        "KP_Home F1 F10");
+  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0) << "the probe did not end on F10";
+  probe_ = -1;
+  const std::vector<std::string> expected = {
+      "74", "67",                            // t, g
+      "61", "41", "7e", "20",                // a A ~ space
+      "00 3d", "00 56", "00 58", "00 59", "00 5a",  // F3, Shift-F3, Shift-F5..F7
+      "00 6c", "00 6d", "00 62",             // Alt-F5, Alt-F6, Ctrl-F5
+      "01", "1a",                            // Ctrl-A, Ctrl-Z
+      "0d", "0d", "1b", "08", "09",          // Enter, keypad Enter, Esc, Backspace, Tab
+      "00 47", "00 4f", "00 53", "00 49", "00 51",  // Home End Del PgUp PgDn
+      "00 48", "00 50", "00 4b", "00 4d",    // arrows
+      "00 47",                               // keypad 7 without NumLock
+      "00 3b", "00 44",                      // F1, F10
+  };
+  EXPECT_EQ(LogLines("key", true), expected);
+}
+
+TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
+  StartProbe(2);
+  // The first click captures the pointer and is not passed on.
+  Shell("xdotool mousemove --window " + window_ + " 320 240 click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Shell("xdotool mousemove_relative -- 40 0");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Shell("xdotool mousemove_relative -- 0 -20");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // A quick click is still seen pressed once.
+  Shell("xdotool click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  Shell("xdotool key F10");
+  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
+  probe_ = -1;
+
+  int dx = 0, dy = 0;
+  for (const std::string& m : LogLines("motion", false)) {
+    int x = 0, y = 0;
+    std::sscanf(m.c_str(), "%d %d", &x, &y);
+    dx += x;
+    dy += y;
+  }
+  EXPECT_EQ(dx, 20);  // 40 pixels at 2 pixels a mickey
+  EXPECT_EQ(dy, -10);
+  EXPECT_EQ(LogLines("buttons", false), (std::vector<std::string>{"1", "0"}));
+}
+
+}  // namespace
