@@ -186,3 +186,21 @@ TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
 
 }  // namespace
 }  // namespace kubrant::platform
+
+namespace kubrant::platform {
+namespace {
+
+TEST(ScriptPlayer, UnreadMotionStopsAtTheEndsOfTheDriversCounters) {
+  std::string script;
+  for (int i = 0; i < 5; ++i) script += "mouse 32767 -32767\n";
+  ScriptPlayer player = ScriptPlayer::Parse(script);
+  Keyboard keyboard;
+  Mouse mouse;
+  while (player.ApplyNext(keyboard, mouse, {})) {
+  }
+  EXPECT_EQ(mouse.pendingDx, 32767);
+  EXPECT_EQ(mouse.pendingDy, -32768);
+}
+
+}  // namespace
+}  // namespace kubrant::platform

@@ -20,7 +20,9 @@ int RunProgram(Frontend& frontend, const HostSettings& settings, const std::stri
     status = 1;
   }
   try {
-    frontend.AtExit(platform.GetScreen(), false);
+    // Only a failed run ends on a message the user must be given time to read; the normal quit
+    // ends with status 0 and closes at once.
+    frontend.AtExit(platform.GetScreen(), status != 0);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kubrant: %s\n", e.what());
     if (status == 0) status = 1;

@@ -14,7 +14,8 @@ namespace kubrant::platform {
 
 // Runs body on a Platform over frontend and returns the exit status: the body's result or the
 // ProgramExit status; 1 after an error that escaped (reported on standard error), or when the
-// end files cannot be written.
+// end files cannot be written. The frontend's AtExit is told of a fatal message when the status
+// is not 0 (the refusals and stops of the start end that way, on their message in the text mode).
 int RunProgram(Frontend& frontend, const HostSettings& settings, const std::string& commandLine,
                const std::function<int(Platform&)>& body);
 

@@ -232,9 +232,13 @@ bool ScriptPlayer::ApplyNext(Keyboard& keyboard, Mouse& mouse, const ScriptHooks
     case ScriptStepKind::Key:
       keyboard.Push(step.keyText);
       break;
-    case ScriptStepKind::Mouse:
-      mouse.AddMotion(step.dx, step.dy);
+    case ScriptStepKind::Mouse: {
+      // The driver's motion counters are 16 bits; a long run of unread motion stops at their ends.
+      auto add = [](int pending, int delta) { return std::clamp(pending + delta, -32768, 32767); };
+      mouse.pendingDx = add(mouse.pendingDx, step.dx);
+      mouse.pendingDy = add(mouse.pendingDy, step.dy);
       break;
+    }
     case ScriptStepKind::Buttons:
       mouse.buttons = step.buttons;
       break;
