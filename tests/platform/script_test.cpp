@@ -204,3 +204,25 @@ TEST(ScriptPlayer, UnreadMotionStopsAtTheEndsOfTheDriversCounters) {
 
 }  // namespace
 }  // namespace kubrant::platform
+
+namespace kubrant::platform {
+namespace {
+
+TEST(ScriptPlayer, QuietPollsPaceTheStepsAndFoundInputStartsTheCountAgain) {
+  ScriptPlayer player = ScriptPlayer::Parse("key a\n");
+  Keyboard keyboard;
+  Mouse mouse;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Quiet);
+  player.InputFound();
+  for (int i = 1; i < ScriptPlayer::kQuietPollsBeforeStep; ++i) {
+    ASSERT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Quiet) << i;
+  }
+  EXPECT_TRUE(keyboard.Empty());
+  EXPECT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Applied);
+  EXPECT_EQ(keyboard.Pop(), "a");
+  for (int i = 1; i < ScriptPlayer::kQuietPollsBeforeStep; ++i) player.QuietPoll(keyboard, mouse, {});
+  EXPECT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Ended);
+}
+
+}  // namespace
+}  // namespace kubrant::platform

@@ -255,4 +255,10 @@ bool ScriptPlayer::ApplyNext(Keyboard& keyboard, Mouse& mouse, const ScriptHooks
   return true;
 }
 
+ScriptPlayer::Pace ScriptPlayer::QuietPoll(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks) {
+  if (++quietPolls_ < kQuietPollsBeforeStep) return Pace::Quiet;
+  quietPolls_ = 0;
+  return ApplyNext(keyboard, mouse, hooks) ? Pace::Applied : Pace::Ended;
+}
+
 }  // namespace kubrant::platform

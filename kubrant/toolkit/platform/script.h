@@ -81,9 +81,18 @@ class ScriptPlayer {
   // Applies the next step to the devices (or through the hooks); false when none is left.
   bool ApplyNext(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks);
 
+  // The pace of a quick typist: a frontend calls QuietPoll for every poll of the input that found
+  // nothing new and InputFound for every one that found something. The kQuietPollsBeforeStep-th
+  // quiet poll in a row applies the next step, or reports the end once none is left.
+  static constexpr int kQuietPollsBeforeStep = 50;
+  enum class Pace { Quiet, Applied, Ended };
+  Pace QuietPoll(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks);
+  void InputFound() { quietPolls_ = 0; }
+
  private:
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
+  int quietPolls_ = 0;
 };
 
 }  // namespace kubrant::platform

@@ -21,28 +21,25 @@ HeadlessFrontend::HeadlessFrontend(const HostSettings& settings, ScriptPlayer sc
     : script_(std::move(script)),
       mousePresent_(script_.UsesMouse()),
       snapAtEnd_(settings.snapAtEnd),
-      dumpAtEnd_(settings.dumpAtEnd) {}
+      dumpAtEnd_(settings.dumpAtEnd),
+      hooks_{[this](std::uint64_t ms) { nowMs_ += ms; },
+             [this](const std::string& file) { WriteNow(&WriteSnapshot, file); },
+             [this](const std::string& file) { WriteNow(&WriteDump, file); }} {}
 
 void HeadlessFrontend::IdlePoll(PollKind, Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
-  ++nowMs_;
-  if (++quietMs_ < kQuietMsBeforeLine) return;
-  quietMs_ = 0;
+  ++nowMs_;  // each quiet poll is 1 ms, so the script's 50 polls are 50 ms of virtual time
+  pollScreen_ = &screen;
+  if (script_.QuietPoll(keyboard, mouse, hooks_) == ScriptPlayer::Pace::Ended) throw ProgramExit{0};
+}
 
+void HeadlessFrontend::WriteNow(void (*writer)(const Screen&, const std::string&), const std::string& file) {
   // A snapshot that cannot be written makes the run a failure, not a silent success.
-  auto write = [&](void (*writer)(const Screen&, const std::string&), const std::string& file) {
-    try {
-      writer(screen, file);
-    } catch (const SnapshotError& e) {
-      std::fprintf(stderr, "kubrant: %s\n", e.what());
-      throw ProgramExit{1};
-    }
-  };
-  ScriptHooks hooks{
-      [this](std::uint64_t ms) { nowMs_ += ms; },
-      [&](const std::string& file) { write(&WriteSnapshot, file); },
-      [&](const std::string& file) { write(&WriteDump, file); },
-  };
-  if (!script_.ApplyNext(keyboard, mouse, hooks)) throw ProgramExit{0};
+  try {
+    writer(*pollScreen_, file);
+  } catch (const SnapshotError& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    throw ProgramExit{1};
+  }
 }
 
 void HeadlessFrontend::AtExit(const Screen& screen, bool) {

@@ -20,9 +20,6 @@ namespace kubrant::platform {
 
 class HeadlessFrontend : public Frontend {
  public:
-  // Quiet polling, in virtual milliseconds, before the next script line is applied.
-  static constexpr std::uint64_t kQuietMsBeforeLine = 50;
-
   // Loads KUBRANT_SCRIPT (none: an empty script); throws ScriptError for a bad script.
   explicit HeadlessFrontend(const HostSettings& settings);
   // With a script already parsed; settings give only the end files.
@@ -32,7 +29,7 @@ class HeadlessFrontend : public Frontend {
   // May apply a script line; ends the program (ProgramExit) when the script has run out, or with
   // status 1 when a snap or dump file cannot be written (the reason goes to standard error).
   void IdlePoll(PollKind kind, Keyboard& keyboard, Mouse& mouse, const Screen& screen) override;
-  void InputFound() override { quietMs_ = 0; }
+  void InputFound() override { script_.InputFound(); }
   void Present(const Screen&) override {}
   std::uint64_t NowMs() override { return nowMs_; }
   void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
@@ -46,14 +43,21 @@ class HeadlessFrontend : public Frontend {
 
   const ScriptPlayer& Script() const { return script_; }
 
+  // The hooks capture this frontend.
+  HeadlessFrontend(const HeadlessFrontend&) = delete;
+  HeadlessFrontend& operator=(const HeadlessFrontend&) = delete;
+
  private:
+  void WriteNow(void (*writer)(const Screen&, const std::string&), const std::string& file);
+
   ScriptPlayer script_;
   bool mousePresent_ = false;
   std::optional<std::string> snapAtEnd_;
   std::optional<std::string> dumpAtEnd_;
   std::uint64_t nowMs_ = 0;
-  std::uint64_t quietMs_ = 0;
   bool endFilesWritten_ = false;
+  const Screen* pollScreen_ = nullptr;  // the screen of the poll that applies a step
+  ScriptHooks hooks_;
 };
 
 }  // namespace kubrant::platform
