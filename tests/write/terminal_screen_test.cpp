@@ -1,0 +1,456 @@
+// The real program on a pseudo-terminal, read back through a terminal emulator: characters,
+// colours, the cursor, the exit code.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/write/pty_screen.h"
+
+namespace write_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Terminal colour indices (red-first), as the PC colours land on them.
+constexpr int kBlue = 4;
+constexpr int kLightGrey = 7;
+constexpr int kBlack = 0;
+constexpr int kYellow = 11;
+constexpr int kWhite = 15;
+
+const char kNextPrompt[] = "Press N for next screen, P to print this screen, or ESC to exit.";
+const char kEndPrompt[] = "P to print this screen, or ESC to exit.";
+
+// Places the cursor (0-based) before the program starts.
+std::string CursorAt(int row, int column) {
+  return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/write_test_XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+  fs::path File(const std::string& name, const std::string& contents) const {
+    std::ofstream(path_ / name, std::ios::binary) << contents;
+    return path_ / name;
+  }
+
+ private:
+  fs::path path_;
+};
+
+std::string NumberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+TEST(WriteOnTerminal, HelloInYellowOnBlueAtRowTenColumnFiveKeepsTheCursor) {
+  PtyScreen screen(25, 80);
+  screen.Feed(CursorAt(3, 7));
+  screen.Start({"Hello", "30", "/R10", "/L5"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(10), "     Hello");
+  for (int column = 5; column < 10; ++column) {
+    EXPECT_EQ(screen.Foreground(10, column), kYellow) << column;
+    EXPECT_EQ(screen.Background(10, column), kBlue) << column;
+  }
+  // Cells around the text are untouched.
+  EXPECT_EQ(screen.Background(10, 4), kDefaultColour);
+  EXPECT_EQ(screen.Background(10, 10), kDefaultColour);
+  EXPECT_EQ(screen.Cursor(), std::make_pair(3, 7));
+  EXPECT_TRUE(screen.CursorVisible());
+}
+
+TEST(WriteOnTerminal, CentredTextStartsAtColumn37OnTheCursorRow) {
+  PtyScreen screen(25, 80);
+  screen.Feed(CursorAt(6, 2));
+  screen.Start({"Hello", "/C"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(6), std::string(37, ' ') + "Hello");
+  EXPECT_EQ(screen.Foreground(6, 37), kLightGrey);
+  EXPECT_EQ(screen.Background(6, 37), kBlack);
+  EXPECT_EQ(screen.Cursor(), std::make_pair(6, 2));
+}
+
+TEST(WriteOnTerminal, ColumnOptionOverridesCentre) {
+  PtyScreen screen(25, 80);
+  screen.Start({"/C", "Hello", "/L3", "/R1"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(1), "   Hello");
+}
+
+TEST(WriteOnTerminal, CentredEightyCharacterTextStartsAtColumnZero) {
+  PtyScreen screen(25, 80);
+  const std::string text = "A" + std::string(78, '-') + "Z";
+  screen.Start({text, "/C", "/R4"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(4), text);
+  EXPECT_EQ(screen.RowText(5), "");
+}
+
+TEST(WriteOnTerminal, RowCheckedAgainstTheLastRowKnownWhenTheOptionIsRead) {
+  {
+    // /R40 comes before /X: 40 is past row 24, so the cursor's row is used.
+    PtyScreen screen(25, 80);
+    screen.Feed(CursorAt(5, 0));
+    screen.Start({"/R40", "/X", "/L0", "Early"});
+    ASSERT_EQ(screen.WaitExit(), 0);
+    EXPECT_EQ(screen.Rows(), 50);
+    EXPECT_EQ(screen.RowText(5), "Early");
+    EXPECT_EQ(screen.RowText(40), "");
+  }
+  {
+    PtyScreen screen(25, 80);
+    screen.Feed(CursorAt(5, 0));
+    screen.Start({"/X", "/R40", "/L0", "Late"});
+    ASSERT_EQ(screen.WaitExit(), 0);
+    EXPECT_EQ(screen.Rows(), 50);
+    EXPECT_EQ(screen.RowText(40), "Late");
+    EXPECT_EQ(screen.RowText(5), "");
+  }
+}
+
+TEST(WriteOnTerminal, NormalModeAsksForTwentyFiveRows) {
+  PtyScreen screen(50, 80);
+  screen.Start({"/N", "/R30", "/L0", "Row"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.Rows(), 25);
+  EXPECT_EQ(screen.ResizeRequests(), 1);
+}
+
+TEST(WriteOnTerminal, RowFieldReadsTwoCharactersAndEmptyReadsZero) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int row;
+    int column;
+  };
+  const std::vector<Case> cases = {
+      {{"/R", "/L3", "Hi"}, 0, 3},
+      {{"/R123", "/L0", "Hi"}, 12, 0},
+      {{"-r7", "-l9", "Hi"}, 7, 9},
+      {{"/R99", "/L99", "Hi"}, 8, 20},  // out of range: the cursor's row and column
+  };
+  for (const Case& c : cases) {
+    PtyScreen screen(25, 80);
+    screen.Feed(CursorAt(8, 20));
+    screen.Start(c.arguments);
+    ASSERT_EQ(screen.WaitExit(), 0);
+    EXPECT_EQ(screen.RowText(c.row), std::string(static_cast<std::size_t>(c.column), ' ') + "Hi")
+        << c.arguments[0];
+  }
+}
+
+TEST(WriteOnTerminal, ColourNumbersAndTexts) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string shown;
+    int foreground;
+    int background;
+  };
+  const std::vector<Case> cases = {
+      {{"0", "/R2", "/L0"}, "0", kLightGrey, kBlack},
+      {{"256", "/R2", "/L0"}, "256", kLightGrey, kBlack},
+      {{"14abc", "Hi", "/R2", "/L0"}, "Hi", kYellow, kBlack},
+      {{"007", "Hi", "/R2", "/L0"}, "Hi", kLightGrey, kBlack},
+      {{"Hi", "120", "/R2", "/L0"}, "Hi", 8, kLightGrey},  // 0x78: dark grey on light grey
+  };
+  for (const Case& c : cases) {
+    PtyScreen screen(25, 80);
+    screen.Start(c.arguments);
+    ASSERT_EQ(screen.WaitExit(), 0);
+    EXPECT_EQ(screen.RowText(2), c.shown) << c.arguments[0];
+    EXPECT_EQ(screen.Foreground(2, 0), c.foreground) << c.arguments[0];
+    EXPECT_EQ(screen.Background(2, 0), c.background) << c.arguments[0];
+  }
+}
+
+TEST(WriteOnTerminal, PcColourOrderBecomesTheTerminalsAndBit7Blinks) {
+  // 0xC1: blink, background 4 (red), foreground 1 (blue).
+  PtyScreen screen(25, 80);
+  screen.Start({"Hi", "193", "/R0", "/L0"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.Foreground(0, 0), 4);  // the terminal's blue
+  EXPECT_EQ(screen.Background(0, 0), 1);  // the terminal's red
+  EXPECT_TRUE(screen.Blink(0, 0));
+}
+
+TEST(WriteOnTerminal, DirectWriteRunsIntoTheNextRowAndStopsAtTheLastCell) {
+  PtyScreen screen(25, 80);
+  screen.Feed("top line");
+  screen.Start({"ABCDEFGHIJ", "/R23", "/L75"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(23), std::string(75, ' ') + "ABCDE");
+  EXPECT_EQ(screen.RowText(24), "FGHIJ");
+  screen.Start({"0123456789", "/R24", "/L75"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(24), "FGHIJ" + std::string(70, ' ') + "01234");
+  EXPECT_EQ(screen.RowText(0), "top line");  // nothing scrolled
+}
+
+TEST(WriteOnTerminal, BiosWritesLeaveTheCursorAfterTheText) {
+  PtyScreen screen(25, 80);
+  screen.Feed(CursorAt(1, 1));
+  screen.Start({"Hi", "/S", "/R3", "/L4"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(3), "    Hi");
+  EXPECT_EQ(screen.Cursor(), std::make_pair(3, 6));
+}
+
+TEST(WriteOnTerminal, ControlCharactersShowAsGlyphsNotAsCommands) {
+  PtyScreen screen(25, 80);
+  screen.Start({"a\033[2Jb\x01", "/R0", "/L0"});
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(0), "a\u2190[2Jb\u263A");
+}
+
+TEST(WriteOnTerminal, StandardOutputRedirectedStillWritesOnTheTerminal) {
+  TempFolder folder;
+  PtyScreen screen(25, 80);
+  PtyScreen::Options options;
+  options.stdoutFile = (folder.path() / "out.txt").string();
+  screen.Start({"Hello", "/R2", "/L1"}, options);
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.RowText(2), " Hello");
+  EXPECT_EQ(fs::file_size(folder.path() / "out.txt"), 0u);
+}
+
+TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
+  for (const char* option : {"/H", "-h", "/?"}) {
+    PtyScreen screen(25, 80);
+    screen.Feed("old text");
+    screen.Start({"/R3", option, "Ignored"});
+    ASSERT_TRUE(screen.WaitForRow(15, "Press any key to continue...")) << option;
+    EXPECT_FALSE(screen.CursorVisible());
+    const std::vector<std::string> expected = {
+        "WRITE v2.51d Command line syntax:",
+        "",
+        "    WRITE \"Text\"|@filename [ccc] [/C] [/Rnn] [/Lnn] [/S] [/X | /N] [/H | /?]",
+        "",
+        "\"Text\"     Text to be displayed",
+        "@filename  Name of file containing text to be listed to screen",
+        "ccc        Color of text (see Appendix 3)",
+        "/C         Center text on line",
+        "/N         Return screen to normal mode (25 lines)",
+        "/Rnn       Display text on row nn (0-24)",
+        "/Lnn       Display text beginning in column nn (0-79)",
+        "/S         Use BIOS writes (suppresses snow on old CGA systems)",
+        "/X         Place in extended screen mode  (43/50 lines)",
+        "/H | /?    Display help screen",
+        "",
+        "Press any key to continue...",
+        "",
+    };
+    for (std::size_t row = 0; row < expected.size(); ++row) {
+      EXPECT_EQ(screen.RowText(static_cast<int>(row)), expected[row]) << option << " row " << row;
+    }
+    EXPECT_EQ(screen.RowText(17), "");
+    screen.SendKeys("q");
+    EXPECT_EQ(screen.WaitExit(), 254) << option;
+    EXPECT_EQ(screen.RowText(17), "WRITE v2.51d");
+    EXPECT_NE(screen.RowText(18), "");
+    EXPECT_TRUE(screen.CursorVisible());
+  }
+}
+
+class ListingOnTerminal : public ::testing::Test {
+ protected:
+  void ExpectRows(const PtyScreen& screen, int first, int last, int firstNumber) {
+    for (int row = first; row <= last; ++row) {
+      EXPECT_EQ(screen.RowText(row), "line " + std::to_string(firstNumber + row - first)) << row;
+    }
+  }
+  TempFolder folder_;
+};
+
+TEST_F(ListingOnTerminal, ThirtyLinesInTwentyFiveRows) {
+  const fs::path file = folder_.File("THIRTY.TXT", NumberedLines(30));
+  PtyScreen screen(25, 80);
+  screen.Start({"@" + file.string(), "30"});
+  ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt)) << [&] {
+    std::string all;
+    for (int r = 0; r < screen.Rows(); ++r) all += screen.RowText(r) + "|\n";
+    return all;
+  }();
+  EXPECT_EQ(screen.RowText(24), kNextPrompt);
+  ExpectRows(screen, 0, 23, 1);
+  EXPECT_FALSE(screen.CursorVisible());
+  // Lines in the colour, the rest cleared with its background and grey, the prompt in 0x0F.
+  EXPECT_EQ(screen.Foreground(0, 0), kYellow);
+  EXPECT_EQ(screen.Background(0, 0), kBlue);
+  EXPECT_EQ(screen.Foreground(10, 60), kLightGrey);
+  EXPECT_EQ(screen.Background(10, 60), kBlue);
+  EXPECT_EQ(screen.Foreground(24, 0), kWhite);
+  EXPECT_EQ(screen.Background(24, 0), kBlack);
+
+  screen.SendKeys("n");
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  EXPECT_EQ(screen.RowText(24), kEndPrompt);
+  ExpectRows(screen, 0, 5, 25);
+  EXPECT_EQ(screen.RowText(6), "");
+  EXPECT_EQ(screen.Background(6, 0), kBlue);
+
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.RowText(row), "") << row;
+  EXPECT_EQ(screen.Background(5, 5), kDefaultColour);
+  EXPECT_TRUE(screen.CursorVisible());
+  EXPECT_NE(screen.LocalFlags() & ECHO, 0u);
+  EXPECT_NE(screen.LocalFlags() & ICANON, 0u);
+}
+
+TEST_F(ListingOnTerminal, ExactlyTwentyFourLinesGiveAnEmptyLastPage) {
+  const fs::path file = folder_.File("FULL.TXT", NumberedLines(24));
+  PtyScreen screen(25, 80);
+  screen.Start({"@" + file.string()});
+  ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt));
+  ExpectRows(screen, 0, 23, 1);
+  screen.SendKeys("N");
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(screen.RowText(row), "") << row;
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+}
+
+TEST_F(ListingOnTerminal, WrongKeysSoundTheErrorTonesAndChangeNothing) {
+  const fs::path file = folder_.File("SHORT.TXT", NumberedLines(30));
+  PtyScreen screen(25, 80);
+  screen.Start({"@" + file.string()});
+  ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt));
+  std::vector<std::string> before;
+  for (int row = 0; row < 25; ++row) before.push_back(screen.RowText(row));
+
+  screen.SendKeys("x");
+  ASSERT_TRUE(screen.WaitFor([&] { return screen.Bells() > 0; }));
+  screen.Settle(800);  // all of the one to three tones
+  EXPECT_GE(screen.Bells(), 1);
+  EXPECT_LE(screen.Bells(), 3);
+  // An arrow key is one wrong key, not an Esc.
+  const int bellsBefore = screen.Bells();
+  screen.SendKeys("\033[A");
+  ASSERT_TRUE(screen.WaitFor([&] { return screen.Bells() > bellsBefore; }));
+  screen.Settle(800);
+  EXPECT_LE(screen.Bells() - bellsBefore, 3);
+  for (int row = 0; row < 25; ++row) EXPECT_EQ(screen.RowText(row), before[static_cast<std::size_t>(row)]);
+
+  // At the end prompt N is a wrong key too.
+  screen.SendKeys("n");
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  const int bellsAtEnd = screen.Bells();
+  screen.SendKeys("N");
+  ASSERT_TRUE(screen.WaitFor([&] { return screen.Bells() > bellsAtEnd; }));
+  screen.Settle(800);
+  EXPECT_EQ(screen.RowText(0), "line 25");
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+}
+
+TEST_F(ListingOnTerminal, ColourFifteensPromptIsBlackOnLightGrey) {
+  const fs::path file = folder_.File("TWO.TXT", "one\ntwo\n");
+  PtyScreen screen(25, 80);
+  screen.Start({"@" + file.string(), "15"});
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  EXPECT_EQ(screen.Foreground(0, 0), kWhite);
+  EXPECT_EQ(screen.Foreground(24, 0), kBlack);
+  EXPECT_EQ(screen.Background(24, 0), kLightGrey);
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+}
+
+TEST_F(ListingOnTerminal, FileThatCannotBeOpenedListsAsEmpty) {
+  PtyScreen screen(25, 80);
+  screen.Feed("old text");
+  screen.Start({"@" + (folder_.path() / "MISSING.TXT").string(), "Not shown"});
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  for (int row = 0; row < 24; ++row) EXPECT_EQ(screen.RowText(row), "") << row;
+  EXPECT_EQ(screen.RowText(24), kEndPrompt);
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+}
+
+TEST_F(ListingOnTerminal, PrintSendsThePageLinesAsRead) {
+  const std::string long_line = std::string(79, 'x') + "yz";
+  const fs::path file = folder_.File("PAGE.TXT", "first\r\n" + long_line + "\nlast");
+  const fs::path printer = folder_.path() / "printer.out";
+  PtyScreen screen(25, 80);
+  PtyScreen::Options options;
+  options.environment = {{"WRITE_PRINTER", printer.string()}};
+  screen.Start({"@" + file.string()}, options);
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  EXPECT_EQ(screen.RowText(1), std::string(79, 'x'));
+  EXPECT_EQ(screen.RowText(2), "yz");
+  EXPECT_EQ(screen.RowText(3), "last");
+  screen.SendKeys("p");
+  ASSERT_TRUE(screen.WaitFor([&] { return fs::exists(printer) && fs::file_size(printer) > 0; }));
+  screen.SendKeys("P");
+  screen.Settle(200);
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+  std::ifstream in(printer, std::ios::binary);
+  std::stringstream printed;
+  printed << in.rdbuf();
+  const std::string page = "first\n" + long_line + "\nlast";
+  EXPECT_EQ(printed.str(), page + page);
+  EXPECT_EQ(screen.Bells(), 0);
+}
+
+TEST_F(ListingOnTerminal, DefaultPrinterMakesNewNumberedFilesInTheCurrentFolder) {
+  const fs::path file = folder_.File("ONE.TXT", "only line\n");
+  folder_.File("PRINT001.PRN", "keep me");
+  PtyScreen screen(25, 80);
+  PtyScreen::Options options;
+  options.folder = folder_.path().string();
+  screen.Start({"@ONE.TXT"}, options);
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  screen.SendKeys("p");
+  ASSERT_TRUE(screen.WaitFor([&] { return fs::exists(folder_.path() / "PRINT002.PRN"); }));
+  screen.Settle(100);
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+  std::ifstream kept(folder_.path() / "PRINT001.PRN");
+  std::string keptText;
+  std::getline(kept, keptText);
+  EXPECT_EQ(keptText, "keep me");
+  std::ifstream printed(folder_.path() / "PRINT002.PRN");
+  std::string printedText;
+  std::getline(printed, printedText);
+  EXPECT_EQ(printedText, "only line");
+}
+
+TEST_F(ListingOnTerminal, CtrlCAndSignalsRestoreTheTerminal) {
+  const fs::path file = folder_.File("LONG.TXT", NumberedLines(60));
+  {
+    PtyScreen screen(25, 80);
+    screen.Start({"@" + file.string()});
+    ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt));
+    EXPECT_FALSE(screen.CursorVisible());
+    EXPECT_EQ(screen.LocalFlags() & ECHO, 0u);
+    screen.SendKeys("\003");
+    EXPECT_EQ(screen.WaitExit(), 128 + SIGINT);
+    EXPECT_TRUE(screen.CursorVisible());
+    EXPECT_NE(screen.LocalFlags() & ECHO, 0u);
+    EXPECT_NE(screen.LocalFlags() & ICANON, 0u);
+  }
+  {
+    PtyScreen screen(25, 80);
+    screen.Start({"@" + file.string()});
+    ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt));
+    screen.Signal(SIGTERM);
+    EXPECT_EQ(screen.WaitExit(), 128 + SIGTERM);
+    EXPECT_TRUE(screen.CursorVisible());
+    EXPECT_NE(screen.LocalFlags() & ECHO, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace write_test
