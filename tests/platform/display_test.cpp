@@ -213,8 +213,9 @@ TEST_F(DisplayTest, PointsAndThePen) {
   EXPECT_EQ(platform_.GetScreen().pixels, before.pixels);
   EXPECT_EQ(platform_.PenPosition(), std::pair(40, 50));
 
-  platform_.SetPixel(-3, 7, 1);  // clipped, but the pen goes there
+  platform_.SetPixel(-3, 7, platform_.ReadPixel(-3, 7));  // clipped, but the pen goes there
   EXPECT_EQ(platform_.PenPosition(), std::pair(-3, 7));
+  ExpectError5([&] { platform_.SetPixel(3, 7, 16); }, "SetPixel colour 16");
   platform_.MovePen(-5, -5);
   EXPECT_EQ(platform_.GetScreen().pixels, before.pixels);
   platform_.DrawLine(1, 2, 3, 4, 1);

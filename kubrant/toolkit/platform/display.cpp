@@ -216,10 +216,13 @@ void Platform::FillBox(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void Platform::SetPixel(int x, int y, int colour) {
-  CheckColour(colour, "SetPixel");
   penX_ = x;
   penY_ = y;
-  if (OnScreen(x, y) && screen_.Pixel(x, y) != colour) {
+  // Off the screen only the pen moves, so SetPixel(x, y, ReadPixel(x, y)) (colour -1 there)
+  // is always a plain pen move.
+  if (!OnScreen(x, y)) return;
+  CheckColour(colour, "SetPixel");
+  if (screen_.Pixel(x, y) != colour) {
     screen_.Pixel(x, y) = static_cast<std::uint8_t>(colour);
     Changed();
   }
@@ -260,9 +263,12 @@ void Platform::SaveRect(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
   for (int y = top; y <= bottom; ++y) {
     const std::uint8_t* src = &screen_.Pixel(left, y);
     for (int k = 0; k < slice; ++k) {
-      const int count = std::min(8, w - 8 * k);
       std::uint64_t eight = 0;
-      std::memcpy(&eight, src + 8 * k, static_cast<std::size_t>(count));
+      if (8 * k + 8 <= w) {
+        std::memcpy(&eight, src + 8 * k, 8);
+      } else {
+        std::memcpy(&eight, src + 8 * k, static_cast<std::size_t>(w - 8 * k));
+      }
       for (int plane = 3; plane >= 0; --plane) {
         out[(3 - plane) * slice + k] = GatherPlane(eight, plane);
       }

@@ -48,9 +48,13 @@ void PlotAlongMajor(Screen& screen, std::int64_t a, std::int64_t b, std::int64_t
   }
   const std::int64_t t = step > 0 ? 1 : 0;
   const std::int64_t twoLength = 2 * length;
-  const Wide start = Wide{2} * i0 * rise + length - t;
-  std::int64_t offset = static_cast<std::int64_t>(start / twoLength);
-  std::int64_t error = static_cast<std::int64_t>(start % twoLength);
+  std::int64_t offset = 0;
+  std::int64_t error = length - t;
+  if (i0 != 0) {  // the line starts off the screen: jump to its first visible step
+    const Wide start = Wide{2} * i0 * rise + length - t;
+    offset = static_cast<std::int64_t>(start / twoLength);
+    error = static_cast<std::int64_t>(start % twoLength);
+  }
   const std::int64_t twoRise = 2 * rise;
   std::int64_t m = b + step * offset;
   for (std::int64_t i = i0; i <= i1; ++i) {
