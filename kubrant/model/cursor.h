@@ -1,0 +1,14 @@
+#pragma once
+// The 3D cursor: its Xor pictures in the view, on the floor and in the mini-maps, and its moves.
+
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace kubrant::model {
+
+// Draws or removes (a second call) the cursor pictures at the cursor's cell.
+void ToggleCursor(ProgramState& state, platform::Platform& platform);
+// Moves the cursor for command codes 1..6 and 24 (Home); other codes do nothing.
+void MoveCursor(ProgramState& state, platform::Platform& platform, int commandCode);
+
+}  // namespace kubrant::model
