@@ -1,12 +1,89 @@
 #include "tools/datagen/shapes/shapes_main.h"
 
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/datagen/shapes/contact_sheet.h"
+#include "tools/datagen/shapes/library.h"
 
 namespace kubrant::datagen {
 
-int ShapesMain(int, char**) {
-  std::fprintf(stderr, "kubrant-datagen: not built yet\n");
-  return 1;
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: kubrant-datagen shapes SOURCE KUBRANT.DT2 [SHEET.png]\n"
+               "       kubrant-datagen shapes --list SOURCE\n"
+               "  compiles the block shapes of SOURCE (data/src/shapes/shapes.txt) into the shape\n"
+               "  tables, and optionally draws a contact sheet of all shapes in their groups\n");
+  return 2;
+}
+
+bool ReadAll(const char* path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
+
+void List(const shapes::Library& lib) {
+  for (int n = 1; n <= shapes::kShapeCount; ++n) {
+    const shapes::Shape& s = lib.shapes[static_cast<std::size_t>(n)];
+    std::printf("%3d %s:%d len %zu\n", n,
+                lib.families[static_cast<std::size_t>(s.family)].name.c_str(), s.orientation,
+                s.drawing.size());
+    for (int dy = -shapes::Raster::kHeight + 1; dy <= 0; ++dy) {
+      std::printf("    ");
+      for (int dx = 0; dx < shapes::Raster::kWidth; ++dx) std::printf("%c", " xyz#"[s.raster.At(dx, dy)]);
+      std::printf("\n");
+    }
+  }
+}
+
+}  // namespace
+
+int ShapesMain(int argc, char** argv) {
+  bool list = argc == 3 && std::strcmp(argv[1], "--list") == 0;
+  if (!list && argc != 3 && argc != 4) return Usage();
+  const char* source = list ? argv[2] : argv[1];
+  std::string text;
+  if (!ReadAll(source, &text)) {
+    std::fprintf(stderr, "kubrant-datagen: cannot read %s\n", source);
+    return 1;
+  }
+  shapes::Library lib;
+  try {
+    lib = shapes::BuildLibrary(text);
+  } catch (const shapes::SourceError& e) {
+    std::fprintf(stderr, "kubrant-datagen: %s\n", e.what());
+    return 1;
+  }
+  if (list) {
+    List(lib);
+    return 0;
+  }
+  std::string dt2 = shapes::Dt2Text(lib);
+  {
+    std::ofstream out(argv[2], std::ios::binary);
+    out << dt2;
+    if (!out) {
+      std::fprintf(stderr, "kubrant-datagen: cannot write %s\n", argv[2]);
+      return 1;
+    }
+  }
+  if (argc == 4) {
+    std::string error;
+    if (!shapes::WriteContactSheet(lib, argv[3], &error)) {
+      std::fprintf(stderr, "kubrant-datagen: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace kubrant::datagen
