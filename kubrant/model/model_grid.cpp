@@ -2,19 +2,6 @@
 
 namespace kubrant::model {
 
-Cell CellAt(const Model& model, int x, int y, int z) {
-  if (!InGrid(x, y, z)) return {};
-  const std::size_t i = ModelGrid::Index(x, y, z);
-  return {model.grid.blockCode[i], model.grid.blockColour[i]};
-}
-
-void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode, std::int16_t blockColour) {
-  if (!InGrid(x, y, z)) return;
-  const std::size_t i = ModelGrid::Index(x, y, z);
-  model.grid.blockCode[i] = blockCode;
-  model.grid.blockColour[i] = blockColour;
-}
-
 namespace {
 void Up(std::uint8_t& count) {
   if (count < 255) ++count;

@@ -50,8 +50,17 @@ struct Model {
 
 // Plain access; callers keep the counters. A position outside the grid reads as an empty cell
 // and is never written.
-Cell CellAt(const Model& model, int x, int y, int z);
-void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode, std::int16_t blockColour);
+inline Cell CellAt(const Model& model, int x, int y, int z) {
+  if (!InGrid(x, y, z)) return {};
+  const std::size_t i = ModelGrid::Index(x, y, z);
+  return {model.grid.blockCode[i], model.grid.blockColour[i]};
+}
+inline void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode, std::int16_t blockColour) {
+  if (!InGrid(x, y, z)) return;
+  const std::size_t i = ModelGrid::Index(x, y, z);
+  model.grid.blockCode[i] = blockCode;
+  model.grid.blockColour[i] = blockColour;
+}
 
 // One more / one fewer occupied cell at (x, y, z) in ColumnCounts, FrontCounts and SideCounts, in
 // that order. A count never wraps: it stays within 0..255.

@@ -79,7 +79,7 @@ struct ProgramState {
   // Read-only tables and pictures, filled once at start-up.
   model::ShapeTables shapes;
   model::ColourTables colours;
-  model::GlyphImages glyphs;
+  model::GlyphImages glyphs;  // read at start-up, right after the title picture (glyphs.loaded)
   model::Pictures pictures;  // picture 1's buffer is the screen buffer
   std::array<std::string, kHelpPages + 1> helpPages{};  // index 1..24
   std::array<std::string, kManualEntries> manualLines{};
@@ -91,6 +91,8 @@ struct ProgramState {
   platform::ImageBuffer& ScreenBuffer() { return pictures[model::Picture::Title]; }
   platform::ImageBuffer underMenuSave{kScreenWords};
   platform::ImageBuffer preMarkingSave{kScreenWords};
+  // The white bar the menus lay over a row with Xor. Start-up makes it (the first call of the
+  // highlight toggle); later calls only set its width and draw it.
   platform::ImageBuffer highlightBar{kHighlightBarWords};
   bool highlightBarMade = false;
 };
