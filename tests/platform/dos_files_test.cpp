@@ -2,6 +2,7 @@
 #include "kubrant/toolkit/platform/dos_files.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -344,12 +345,36 @@ TEST_F(DosFilesTest, RenameReplacesTheTargetInOneStep) {
   EXPECT_EQ(ReadHostFile(root_ / "ROBOT.KBR"), "new model");
 }
 
+bool WriteProcFile(const char* path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// Without root, a user namespace of our own may still let this process mount (it holds no
+// threads, which unshare needs). Each test runs in a process of its own, so nothing leaks.
+bool EnterOwnMountNamespace() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  WriteProcFile("/proc/self/setgroups", "deny");
+  if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+      !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+    return false;
+  }
+  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 // A tmpfs the test mounts; tests that need one skip when the system refuses mounting.
 class TmpfsMount {
  public:
   TmpfsMount(const fs::path& at, const char* options) : at_(at) {
     fs::create_directories(at);
-    if (::mount("kubrant-test", at.c_str(), "tmpfs", 0, options) == 0) {
+    int result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
+    if (result != 0 && errno == EPERM && ::geteuid() != 0 && EnterOwnMountNamespace()) {
+      result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
+    }
+    if (result == 0) {
       mounted_ = true;
     } else {
       why_ = std::strerror(errno);
@@ -373,9 +398,17 @@ class TmpfsMount {
 TEST_F(DosFilesTest, ReadOnlyFilesystemGivesWriteProtected) {
   const fs::path disk = root_ / "DISK";
   TmpfsMount mount(disk, "size=1m");
-  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.Why() << ")";
   WriteHostFile(disk / "MODEL.KBR", std::string("\x02\x00\x00\x03\x00\x00\x00\x00", 8));
-  ASSERT_TRUE(mount.MakeReadOnly()) << std::strerror(errno);
+  if (mount.Mounted()) {
+    ASSERT_TRUE(mount.MakeReadOnly()) << std::strerror(errno);
+  } else if (::geteuid() != 0) {
+    // Without mounting, file modes do it, for a user they bind.
+    fs::permissions(disk / "MODEL.KBR", fs::perms::owner_read);
+    fs::permissions(disk, fs::perms::owner_read | fs::perms::owner_exec);
+  } else {
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.Why()
+                 << ") and file modes do not bind root";
+  }
   DosFiles& files = Files();
   files.ChangeDirectory("\\DISK");
 
@@ -391,6 +424,7 @@ TEST_F(DosFilesTest, ReadOnlyFilesystemGivesWriteProtected) {
   EXPECT_EQ(ErrorOf([&] { files.DeleteFile("MODEL.KBR"); }), kErrorWriteProtected);
   EXPECT_EQ(ErrorOf([&] { files.RenameFile("MODEL.KBR", "OTHER.KBR"); }), kErrorWriteProtected);
   EXPECT_FALSE(files.IsOpen(1));
+  if (!mount.Mounted()) fs::permissions(disk, fs::perms::owner_all);
 }
 
 TEST_F(DosFilesTest, FullFilesystemGivesDiskFull) {
