@@ -101,6 +101,8 @@ std::int16_t ReadShapeNumber(Platform& platform, std::string_view place) {
 
 // The first call of the highlight bar's toggle: a 320 x 8 white bar is drawn at the top and
 // saved, to be laid over menu rows later with Xor. The screen is cleared right after.
+// TODO(menus): becomes toolkit::ToggleHighlight(state, platform, 0, 0, 0) once the menus land;
+// it keeps the same state fields (highlightBar, highlightBarMade).
 void MakeHighlightBar(ProgramState& state, Platform& platform) {
   if (state.highlightBarMade) return;
   platform.FillBox(0, 0, 319, 7, 15);
@@ -131,8 +133,8 @@ void LoadPictures(ProgramState& state, Platform& platform) {
   WithFile(platform, kPictureFile, 1, [&] {
     ReadPicture(platform, state.ScreenBuffer(), "KUBRANT.DT1 title picture");
     platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);
-    // The glyph block follows the title picture; it is read here, once, rather than on the
-    // first drawing of a block.
+    // The glyph block follows the title picture; it is read here, once, rather than by the
+    // first drawing of a block (DrawBlockAt reads it only while glyphs.loaded is false).
     const std::string glyphs = ReadExactly(platform, 1, model::kGlyphBlockBytes, "KUBRANT.DT1 glyphs");
     model::LoadGlyphBlock(state.glyphs, glyphs);
     for (int n = 2; n <= model::kPictureCount; ++n) {
