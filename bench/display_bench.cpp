@@ -61,7 +61,8 @@ BENCHMARK(BM_DrawCommandsFloorMark);
 void BM_PutImageFullScreen(benchmark::State& state) {
   Display d;
   for (int y = 0; y < Screen::kHeight; ++y)
-    for (int x = 0; x < Screen::kWidth; ++x) d.platform.GetScreen().Pixel(x, y) = static_cast<std::uint8_t>((x ^ y) & 15);
+    for (int x = 0; x < Screen::kWidth; ++x)
+      d.platform.GetScreen().Pixel(x, y) = static_cast<std::uint8_t>((x ^ y) & 15);
   ImageBuffer buffer(ImageBuffer::WordsFor(320, 200));
   d.platform.SaveRect(0, 0, 319, 199, buffer);
   const RasterOp op = state.range(0) == 0 ? RasterOp::Replace : RasterOp::Xor;

@@ -57,11 +57,11 @@ TEST(Palette, StandardEncodingOfSixBitValues) {
     Rgb rgb;
   };
   const Case cases[] = {
-      {0, {0, 0, 0}},          {1, {0, 0, 0xAA}},          {2, {0, 0xAA, 0}},
-      {4, {0xAA, 0, 0}},       {6, {0xAA, 0x55, 0}},       {7, {0xAA, 0xAA, 0xAA}},
-      {16, {0x55, 0x55, 0x55}}, {20, {0xFF, 0x55, 0x55}},   {22, {0xFF, 0xFF, 0x55}},
-      {23, {0xFF, 0xFF, 0xFF}}, {8, {0, 0, 0}},             {14, {0xAA, 0x55, 0}},  // bit 3 ignored
-      {33, {0, 0, 0xAA}},       {63, {0xFF, 0xFF, 0xFF}},   {56, {0x55, 0x55, 0x55}},
+      {0, {0, 0, 0}},           {1, {0, 0, 0xAA}},        {2, {0, 0xAA, 0}},
+      {4, {0xAA, 0, 0}},        {6, {0xAA, 0x55, 0}},     {7, {0xAA, 0xAA, 0xAA}},
+      {16, {0x55, 0x55, 0x55}}, {20, {0xFF, 0x55, 0x55}}, {22, {0xFF, 0xFF, 0x55}},
+      {23, {0xFF, 0xFF, 0xFF}}, {8, {0, 0, 0}},           {14, {0xAA, 0x55, 0}},  // bit 3 ignored
+      {33, {0, 0, 0xAA}},       {63, {0xFF, 0xFF, 0xFF}}, {56, {0x55, 0x55, 0x55}},
   };
   for (const Case& c : cases) {
     const Rgb rgb = PaletteValueToRgb(static_cast<std::uint8_t>(c.value));
@@ -70,12 +70,14 @@ TEST(Palette, StandardEncodingOfSixBitValues) {
 }
 
 TEST(Palette, TextColours) {
-  const std::array<std::uint32_t, 16> expected{0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                               0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  const std::array<std::uint32_t, 16> expected{
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
   for (int c = 0; c < 16; ++c) {
     const Rgb rgb = TextColourToRgb(c);
-    EXPECT_EQ(static_cast<std::uint32_t>(rgb.r << 16 | rgb.g << 8 | rgb.b), expected[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(static_cast<std::uint32_t>(rgb.r << 16 | rgb.g << 8 | rgb.b),
+              expected[static_cast<std::size_t>(c)])
+        << c;
   }
 }
 
@@ -87,7 +89,8 @@ TEST_F(DisplayTest, GraphicsModeClearsAndGivesTheStandardPalette) {
   const Screen& s = platform_.GetScreen();
   EXPECT_EQ(s.mode, VideoMode::Graphics);
   for (auto p : s.pixels) ASSERT_EQ(p, 0);
-  const std::array<std::uint8_t, 16> standard{0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
+  const std::array<std::uint8_t, 16> standard{0,  1,  2,  3,  4,  5,  6,  7,
+                                              16, 17, 18, 19, 20, 21, 22, 23};
   EXPECT_EQ(s.palette, standard);
   EXPECT_EQ(s.border, 0);
 }
@@ -130,7 +133,9 @@ TEST_F(DisplayTest, ClearScreenInBothModes) {
 // Independent reference: each pixel along the major axis, minor coordinate the nearest, halves
 // to the smaller coordinate.
 std::set<std::pair<int, int>> ReferenceLine(int x1, int y1, int x2, int y2) {
-  auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  auto floorDiv = [](long long a, long long b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+  };
   std::set<std::pair<int, int>> out;
   const long long dx = x2 - x1, dy = y2 - y1;
   const bool majorX = std::llabs(dx) >= std::llabs(dy);
@@ -193,7 +198,8 @@ TEST_F(DisplayTest, BoxOutlineAndFilledBoxWithCornersInAnyOrder) {
 
   platform_.FillBox(5, 199 + 20, -10, 190, 6);  // clipped
   for (int y = 190; y < 200; ++y) {
-    for (int x = 0; x < 10; ++x) ASSERT_EQ(platform_.ReadPixel(x, y), x <= 5 ? 6 : 0) << x << "," << y;
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(platform_.ReadPixel(x, y), x <= 5 ? 6 : 0) << x << "," << y;
   }
   ExpectError5([&] { platform_.FillBox(0, 0, 1, 1, 16); }, "FillBox colour 16");
   ExpectError5([&] { platform_.DrawLine(0, 0, 1, 1, -1); }, "DrawLine colour -1");
@@ -239,15 +245,17 @@ TEST_F(DisplayTest, ChangesBumpTheVersion) {
 // The layout written out bit by bit: per row planes 3, 2, 1, 0 of ceil(w/8) bytes, bit 7 first.
 std::vector<std::uint8_t> ReferenceSave(const Platform& p, int x0, int y0, int w, int h) {
   const int slice = (w + 7) / 8;
-  std::vector<std::uint8_t> out{static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w >> 8),
-                                static_cast<std::uint8_t>(h & 0xFF), static_cast<std::uint8_t>(h >> 8)};
+  std::vector<std::uint8_t> out{
+      static_cast<std::uint8_t>(w & 0xFF), static_cast<std::uint8_t>(w >> 8),
+      static_cast<std::uint8_t>(h & 0xFF), static_cast<std::uint8_t>(h >> 8)};
   for (int y = 0; y < h; ++y) {
     for (int plane = 3; plane >= 0; --plane) {
       for (int k = 0; k < slice; ++k) {
         std::uint8_t b = 0;
         for (int bit = 0; bit < 8; ++bit) {
           const int x = 8 * k + bit;
-          if (x < w && ((p.ReadPixel(x0 + x, y0 + y) >> plane) & 1)) b |= static_cast<std::uint8_t>(0x80 >> bit);
+          if (x < w && ((p.ReadPixel(x0 + x, y0 + y) >> plane) & 1))
+            b |= static_cast<std::uint8_t>(0x80 >> bit);
         }
         out.push_back(b);
       }
@@ -258,19 +266,22 @@ std::vector<std::uint8_t> ReferenceSave(const Platform& p, int x0, int y0, int w
 
 TEST_F(DisplayTest, SaveRectWritesTheExactPlanarLayout) {
   Scribble(4);
-  for (auto [w, h] : {std::pair(1, 1), std::pair(8, 3), std::pair(13, 5), std::pair(320, 200), std::pair(17, 2)}) {
+  for (auto [w, h] : {std::pair(1, 1), std::pair(8, 3), std::pair(13, 5), std::pair(320, 200),
+                      std::pair(17, 2)}) {
     const int x0 = 320 - w, y0 = 200 - h;
     ImageBuffer buffer(ImageBuffer::WordsFor(w, h));  // exactly enough
     platform_.SaveRect(x0, y0, x0 + w - 1, y0 + h - 1, buffer);
     const auto expected = ReferenceSave(platform_, x0, y0, w, h);
     ASSERT_EQ(buffer.Bytes().size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.Bytes().begin())) << w << "x" << h;
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.Bytes().begin()))
+        << w << "x" << h;
   }
 }
 
 TEST_F(DisplayTest, SaveRectWithCornersInAnyOrderGivesTheSameBuffer) {
   Scribble(5);
-  ImageBuffer a(ImageBuffer::WordsFor(21, 9)), b(a.CapacityWords()), c(a.CapacityWords()), d(a.CapacityWords());
+  ImageBuffer a(ImageBuffer::WordsFor(21, 9)), b(a.CapacityWords()), c(a.CapacityWords()),
+      d(a.CapacityWords());
   platform_.SaveRect(30, 40, 50, 48, a);
   platform_.SaveRect(50, 40, 30, 48, b);  // right to left
   platform_.SaveRect(50, 48, 30, 40, c);
@@ -300,7 +311,8 @@ TEST_F(DisplayTest, PutImageReplaceDrawsTheSavedPicture) {
   platform_.ClearScreen();
   platform_.PutImage(200, 150, buffer, RasterOp::Replace);
   for (int y = 0; y < 11; ++y)
-    for (int x = 0; x < 37; ++x) ASSERT_EQ(platform_.ReadPixel(200 + x, 150 + y), original.Pixel(5 + x, 6 + y));
+    for (int x = 0; x < 37; ++x)
+      ASSERT_EQ(platform_.ReadPixel(200 + x, 150 + y), original.Pixel(5 + x, 6 + y));
   EXPECT_EQ(platform_.ReadPixel(237, 150), 0);  // nothing beyond the width
   EXPECT_EQ(platform_.ReadPixel(199, 150), 0);
   EXPECT_EQ(platform_.ReadPixel(200, 161), 0);
@@ -326,7 +338,8 @@ TEST_F(DisplayTest, PutImageXorTwiceRestoresTheScreen) {
   platform_.PutImage(101, 93, part, RasterOp::Xor);
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 19; ++x)
-      ASSERT_EQ(platform_.ReadPixel(101 + x, 93 + y), before.Pixel(101 + x, 93 + y) ^ before.Pixel(x, y));
+      ASSERT_EQ(platform_.ReadPixel(101 + x, 93 + y),
+                before.Pixel(101 + x, 93 + y) ^ before.Pixel(x, y));
   EXPECT_EQ(platform_.ReadPixel(120, 93), before.Pixel(120, 93));
   platform_.PutImage(101, 93, part, RasterOp::Xor);
   EXPECT_EQ(platform_.GetScreen().pixels, before.pixels);
@@ -353,7 +366,8 @@ TEST_F(DisplayTest, LoweredWidthReadsTheRowsWithTheShorterSliceLength) {
   platform_.PutImage(50, 60, buffer, RasterOp::Replace);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) {
-      ASSERT_EQ(platform_.ReadPixel(50 + x, 60 + y), DecodedPixel(buffer.Bytes(), 8, x, y)) << x << "," << y;
+      ASSERT_EQ(platform_.ReadPixel(50 + x, 60 + y), DecodedPixel(buffer.Bytes(), 8, x, y))
+          << x << "," << y;
     }
     EXPECT_EQ(platform_.ReadPixel(58, 60 + y), 0);
   }
@@ -368,7 +382,8 @@ TEST_F(DisplayTest, LoweredWidthReadsTheRowsWithTheShorterSliceLength) {
     platform_.FillBox(0, 0, 319, 199, colour ^ 7);
     platform_.PutImage(10, 10, buffer, RasterOp::Replace);
     for (int y = 0; y < 6; ++y) {
-      for (int x = 0; x < 16; ++x) ASSERT_EQ(platform_.ReadPixel(10 + x, 10 + y), colour) << x << "," << y;
+      for (int x = 0; x < 16; ++x)
+        ASSERT_EQ(platform_.ReadPixel(10 + x, 10 + y), colour) << x << "," << y;
     }
     EXPECT_EQ(platform_.ReadPixel(26, 10), colour ^ 7);
     EXPECT_EQ(platform_.ReadPixel(10, 16), colour ^ 7);
@@ -383,7 +398,8 @@ TEST_F(DisplayTest, PutImageRefusesPicturesOffTheScreenOrLongerThanTheBuffer) {
   ExpectError5([&] { platform_.PutImage(0, 191, buffer, RasterOp::Xor); }, "y + h - 1 = 200");
   ExpectError5([&] { platform_.PutImage(-1, 0, buffer, RasterOp::Replace); }, "x = -1");
   buffer.SetHeight(11);  // a header promising more rows than the buffer holds
-  ExpectError5([&] { platform_.PutImage(0, 0, buffer, RasterOp::Replace); }, "rows beyond the buffer");
+  ExpectError5([&] { platform_.PutImage(0, 0, buffer, RasterOp::Replace); },
+               "rows beyond the buffer");
   ImageBuffer empty;
   ExpectError5([&] { platform_.PutImage(0, 0, empty, RasterOp::Replace); }, "no header");
   ImageBuffer zero(2);  // width and height 0: nothing to draw
@@ -393,7 +409,8 @@ TEST_F(DisplayTest, PutImageRefusesPicturesOffTheScreenOrLongerThanTheBuffer) {
 // --- text ----------------------------------------------------------------------------------
 
 // The cell's pixels are the glyph in `ink` on `paper`.
-void ExpectGlyphInCell(const Platform& p, int row, int column, std::uint8_t ch, int ink, int paper) {
+void ExpectGlyphInCell(const Platform& p, int row, int column, std::uint8_t ch, int ink,
+                       int paper) {
   const auto glyph = Glyph8x8(ch);
   for (int gy = 0; gy < 8; ++gy)
     for (int gx = 0; gx < 8; ++gx) {
@@ -411,7 +428,7 @@ TEST_F(DisplayTest, WriteTextAtInTheGraphicsModeDrawsWhiteOnColourZero) {
   EXPECT_EQ(platform_.ReadPixel(8 * 37 + 7, 16), 4);  // the cell before is untouched
   EXPECT_EQ(platform_.GetScreen().textRow, 3);
   EXPECT_EQ(platform_.GetScreen().textColumn, 41);  // just after the last character
-  platform_.WriteLine("C");  // the next character wraps to the next line
+  platform_.WriteLine("C");                         // the next character wraps to the next line
   ExpectGlyphInCell(platform_, 4, 1, 'C', 15, 0);
   EXPECT_EQ(platform_.GetScreen().textRow, 5);
   EXPECT_EQ(platform_.GetScreen().textColumn, 1);
@@ -441,7 +458,7 @@ TEST_F(DisplayTest, WriteLineScrollsOnlyWhenItMustAndTheBottomRightCellIsSafe) {
   EXPECT_EQ(platform_.GetScreen().Cell(1, 1).character, 't');
   EXPECT_EQ(platform_.GetScreen().Cell(25, 80).character, '=');
   platform_.WriteTextAt(24, 1, "x");
-  platform_.WriteLine("");  // to row 25
+  platform_.WriteLine("");      // to row 25
   platform_.WriteLine("last");  // past the bottom: everything moves up one row
   EXPECT_EQ(platform_.GetScreen().Cell(1, 1).character, ' ');
   EXPECT_EQ(platform_.GetScreen().Cell(23, 1).character, 'x');

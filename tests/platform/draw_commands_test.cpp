@@ -44,7 +44,9 @@ class DrawCommandsTest : public ::testing::Test {
     return lit;
   }
   static Points Sorted(Points p) {
-    std::sort(p.begin(), p.end(), [](auto a, auto b) { return std::pair(a.second, a.first) < std::pair(b.second, b.first); });
+    std::sort(p.begin(), p.end(), [](auto a, auto b) {
+      return std::pair(a.second, a.first) < std::pair(b.second, b.first);
+    });
     return p;
   }
   std::pair<int, int> Pen() const { return platform_.PenPosition(); }
@@ -63,30 +65,30 @@ struct MoveCase {
 TEST_F(DrawCommandsTest, FineRulesOfMovesScaleAndAngle) {
   const MoveCase cases[] = {
       {"R0", 0, 0},
-      {"R", 1, 0},  // default number 1
+      {"R", 1, 0},               // default number 1
       {"S6 R3", 4, 0},           // 3 * 6 / 4 = 4.5, cut
       {"S5 L3", -3, 0},          // -3.75 cut toward zero
       {"S3 R1 R1 R1 R1", 0, 0},  // no fraction carried
       {"S8 E2", 4, -4},
-      {"M+0,5", 0, 5},         // relative: x carries a sign
+      {"M+0,5", 0, 5},  // relative: x carries a sign
       {"M+4,+2", 4, 2},
       {"M-3,-2", -3, -2},
-      {"M50,+5", -50, -95},    // absolute: to (50, 5)
-      {"S8 M+3,-2", 6, -4},    // relative M is scaled
-      {"S8 M50,60", -50, -40}, // absolute M is not
-      {"A1 R10", 0, -8},       // up, x 5/6
-      {"A1 U10", -12, 0},      // left, x 6/5
+      {"M50,+5", -50, -95},     // absolute: to (50, 5)
+      {"S8 M+3,-2", 6, -4},     // relative M is scaled
+      {"S8 M50,60", -50, -40},  // absolute M is not
+      {"A1 R10", 0, -8},        // up, x 5/6
+      {"A1 U10", -12, 0},       // left, x 6/5
       {"A2 R10", -10, 0},
       {"A3 R10", 0, 8},
-      {"A1 M+10,+0", 0, -8},   // relative M is turned
-      {"A1 M150,100", 50, 0},  // absolute M is not
-      {"S8 A1 M+3,+0", 0, -5}, // scaled to 6, then turned: 6 x 5/6
+      {"A1 M+10,+0", 0, -8},    // relative M is turned
+      {"A1 M150,100", 50, 0},   // absolute M is not
+      {"S8 A1 M+3,+0", 0, -5},  // scaled to 6, then turned: 6 x 5/6
       {"TA45 R10", 7, -6},
       {"TA30 R10", 9, -4},
-      {"TA90 R10", 0, -8},     // a multiple of 90 acts as A
+      {"TA90 R10", 0, -8},  // a multiple of 90 acts as A
       {"TA-90 R10", 0, 8},
       {"TA360 R10", 10, 0},
-      {"A1 TA0 R10", 10, 0},   // one angle, the last set wins
+      {"A1 TA0 R10", 10, 0},  // one angle, the last set wins
       {"TA45 A0 R10", 10, 0},
       {"r2;u2,  l1 ;", 1, -2},  // either case, separators skipped
       {"R 7", 7, 0},
@@ -134,7 +136,8 @@ TEST_F(DrawCommandsTest, FloorMarkPixelByPixel) {
 TEST_F(DrawCommandsTest, PrefixesBAndN) {
   platform_.MovePen(10, 10);
   platform_.DrawCommands("NR5 D3");  // the pen stays at (10, 10) after R5
-  Points expected{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10}, {15, 10}, {10, 11}, {10, 12}, {10, 13}};
+  Points expected{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {14, 10},
+                  {15, 10}, {10, 11}, {10, 12}, {10, 13}};
   EXPECT_EQ(Sorted(Lit()), Sorted(expected));
   EXPECT_EQ(Pen(), std::pair(10, 13));
 
@@ -177,7 +180,8 @@ TEST_F(DrawCommandsTest, LinesClipAtTheScreenEdgeAndThePenMayLeave) {
 }
 
 // 4-connected reference fill for pictures without pixels already in the fill colour.
-void ReferenceFill(std::vector<std::uint8_t>& p, int x, int y, std::uint8_t fill, std::uint8_t border) {
+void ReferenceFill(std::vector<std::uint8_t>& p, int x, int y, std::uint8_t fill,
+                   std::uint8_t border) {
   std::deque<std::pair<int, int>> todo{{x, y}};
   while (!todo.empty()) {
     auto [cx, cy] = todo.front();
@@ -194,7 +198,8 @@ TEST_F(DrawCommandsTest, FillOfAClosedOutlineDoesNotLeak) {
   // A U-shaped outline, so the fill must turn down into both arms and up again.
   platform_.MovePen(100, 100);
   platform_.DrawCommands("C4 R30 U30 L8 D22 L14 U22 L8 D30");
-  std::vector<std::uint8_t> expected(platform_.GetScreen().pixels.begin(), platform_.GetScreen().pixels.end());
+  std::vector<std::uint8_t> expected(platform_.GetScreen().pixels.begin(),
+                                     platform_.GetScreen().pixels.end());
   ReferenceFill(expected, 104, 95, 2, 4);
   platform_.DrawCommands("BM104,95 P2,4");
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), platform_.GetScreen().pixels.begin()));
@@ -241,9 +246,9 @@ TEST_F(DrawCommandsTest, FillOfTheWholeScreenWithoutBorder) {
 
 TEST_F(DrawCommandsTest, RefusedCommandsRaiseError5) {
   const char* refused[] = {
-      "X",      "Xsub;",  "Q",      "=",       "S0",      "S256",      "A4",      "A-1",
-      "TA361",  "TA-361", "T45",    "R40000",  "R-",      "M10",       "M+",      "M10,",
-      "P2",     "U+ ",    "C99999", "M40000,0", "S255 R32767", "R5 Z",
+      "X",     "Xsub;",  "Q",      "=",        "S0",          "S256", "A4", "A-1",
+      "TA361", "TA-361", "T45",    "R40000",   "R-",          "M10",  "M+", "M10,",
+      "P2",    "U+ ",    "C99999", "M40000,0", "S255 R32767", "R5 Z",
   };
   for (const char* s : refused) {
     platform_.SetGraphicsMode();
@@ -262,7 +267,8 @@ TEST_F(DrawCommandsTest, RefusedCommandsRaiseError5) {
 
 TEST_F(DrawCommandsTest, AcceptedEdgesOfTheRanges) {
   platform_.MovePen(100, 100);
-  EXPECT_NO_THROW(platform_.DrawCommands("S1 S255 S4 A0 A3 TA-360 TA360 C0 C15 M32767,-32768 BM100,100"));
+  EXPECT_NO_THROW(
+      platform_.DrawCommands("S1 S255 S4 A0 A3 TA-360 TA360 C0 C15 M32767,-32768 BM100,100"));
   EXPECT_NO_THROW(platform_.DrawCommands("L+5 R-5"));  // a signed length runs the other way
   EXPECT_EQ(Pen(), std::pair(90, 100));
 }

@@ -1,12 +1,12 @@
 // The code page 437 character sets converted from the console fonts.
 
+#include "kubrant/toolkit/platform/font.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <span>
 #include <vector>
-
-#include "kubrant/toolkit/platform/font.h"
 
 namespace kubrant::platform {
 namespace {
@@ -47,7 +47,8 @@ TEST_P(BothFonts, FullBlockBlankAndPrintableCharacters) {
     }
   }
   for (int c = 'A'; c < 'Z'; ++c) {
-    EXPECT_NE(Rows(h, static_cast<std::uint8_t>(c)), Rows(h, static_cast<std::uint8_t>(c + 1))) << c;
+    EXPECT_NE(Rows(h, static_cast<std::uint8_t>(c)), Rows(h, static_cast<std::uint8_t>(c + 1)))
+        << c;
   }
   // Half blocks: 223 the top half, 220 the bottom half.
   const auto top = Rows(h, 223), bottom = Rows(h, 220);
@@ -64,19 +65,21 @@ TEST_P(BothFonts, BoxDrawingCharactersReachTheRightEdges) {
     const char* edges;  // T top, B bottom, L left, R right
   };
   const Box boxes[] = {
-      {0xB3, "TB"},   {0xB4, "TBL"},  {0xB5, "TBL"},  {0xB6, "TBL"},  {0xB7, "BL"},   {0xB8, "BL"},
-      {0xB9, "TBL"},  {0xBA, "TB"},   {0xBB, "BL"},   {0xBC, "TL"},   {0xBD, "TL"},   {0xBE, "TL"},
-      {0xBF, "BL"},   {0xC0, "TR"},   {0xC1, "TLR"},  {0xC2, "BLR"},  {0xC3, "TBR"},  {0xC4, "LR"},
-      {0xC5, "TBLR"}, {0xC6, "TBR"},  {0xC7, "TBR"},  {0xC8, "TR"},   {0xC9, "BR"},   {0xCA, "TLR"},
-      {0xCB, "BLR"},  {0xCC, "TBR"},  {0xCD, "LR"},   {0xCE, "TBLR"}, {0xCF, "TLR"},  {0xD0, "TLR"},
-      {0xD1, "BLR"},  {0xD2, "BLR"},  {0xD3, "TR"},   {0xD4, "TR"},   {0xD5, "BR"},   {0xD6, "BR"},
-      {0xD7, "TBLR"}, {0xD8, "TBLR"}, {0xD9, "TL"},   {0xDA, "BR"},
+      {0xB3, "TB"},   {0xB4, "TBL"},  {0xB5, "TBL"}, {0xB6, "TBL"},  {0xB7, "BL"},  {0xB8, "BL"},
+      {0xB9, "TBL"},  {0xBA, "TB"},   {0xBB, "BL"},  {0xBC, "TL"},   {0xBD, "TL"},  {0xBE, "TL"},
+      {0xBF, "BL"},   {0xC0, "TR"},   {0xC1, "TLR"}, {0xC2, "BLR"},  {0xC3, "TBR"}, {0xC4, "LR"},
+      {0xC5, "TBLR"}, {0xC6, "TBR"},  {0xC7, "TBR"}, {0xC8, "TR"},   {0xC9, "BR"},  {0xCA, "TLR"},
+      {0xCB, "BLR"},  {0xCC, "TBR"},  {0xCD, "LR"},  {0xCE, "TBLR"}, {0xCF, "TLR"}, {0xD0, "TLR"},
+      {0xD1, "BLR"},  {0xD2, "BLR"},  {0xD3, "TR"},  {0xD4, "TR"},   {0xD5, "BR"},  {0xD6, "BR"},
+      {0xD7, "TBLR"}, {0xD8, "TBLR"}, {0xD9, "TL"},  {0xDA, "BR"},
   };
   for (const Box& b : boxes) {
     const auto rows = Rows(h, static_cast<std::uint8_t>(b.ch));
     const std::string edges = b.edges;
-    const bool left = std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return (r & 0x80) != 0; });
-    const bool right = std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return (r & 0x01) != 0; });
+    const bool left =
+        std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return (r & 0x80) != 0; });
+    const bool right =
+        std::any_of(rows.begin(), rows.end(), [](std::uint8_t r) { return (r & 0x01) != 0; });
     EXPECT_EQ(rows.front() != 0, edges.find('T') != std::string::npos) << std::hex << b.ch;
     EXPECT_EQ(rows.back() != 0, edges.find('B') != std::string::npos) << std::hex << b.ch;
     EXPECT_EQ(left, edges.find('L') != std::string::npos) << std::hex << b.ch;
@@ -117,8 +120,9 @@ TEST_P(BothFonts, CodePage437LettersWhereOtherCodePagesDiffer) {
   EXPECT_LT(firstInk(cent), firstInk(o));
 }
 
-INSTANTIATE_TEST_SUITE_P(Font, BothFonts, ::testing::Values(8, 16),
-                         [](const auto& info) { return info.param == 8 ? "Graphics8x8" : "Text8x16"; });
+INSTANTIATE_TEST_SUITE_P(Font, BothFonts, ::testing::Values(8, 16), [](const auto& info) {
+  return info.param == 8 ? "Graphics8x8" : "Text8x16";
+});
 
 }  // namespace
 }  // namespace kubrant::platform

@@ -23,7 +23,9 @@ constexpr int kGraphicsColumns = Screen::kWidth / 8;
 constexpr int kPenHomeX = Screen::kWidth / 2;
 constexpr int kPenHomeY = Screen::kHeight / 2;
 
-bool OnScreen(int x, int y) { return x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight; }
+bool OnScreen(int x, int y) {
+  return x >= 0 && x < Screen::kWidth && y >= 0 && y < Screen::kHeight;
+}
 
 void CheckColour(int colour, const char* place) {
   if (colour < 0 || colour > 15) Raise(kErrorInvalidArgument, place);
@@ -35,7 +37,8 @@ int Columns(const Screen& screen) {
 
 std::uint8_t TextAttribute(const Screen& screen) {
   // Foreground 16..31 blinks; the background has eight colours.
-  return static_cast<std::uint8_t>((screen.textForeground & 15) | ((screen.textBackground & 7) << 4) |
+  return static_cast<std::uint8_t>((screen.textForeground & 15) |
+                                   ((screen.textBackground & 7) << 4) |
                                    ((screen.textForeground & 16) << 3));
 }
 
@@ -87,7 +90,8 @@ void ScrollUp(Screen& screen) {
     std::memmove(screen.pixels.data(), screen.pixels.data() + kLine, screen.pixels.size() - kLine);
     std::fill(screen.pixels.end() - kLine, screen.pixels.end(), std::uint8_t{0});
   } else {
-    std::move(screen.cells.begin() + Screen::kTextColumns, screen.cells.end(), screen.cells.begin());
+    std::move(screen.cells.begin() + Screen::kTextColumns, screen.cells.end(),
+              screen.cells.begin());
     std::fill(screen.cells.end() - Screen::kTextColumns, screen.cells.end(),
               TextCell{' ', TextAttribute(screen)});
   }
@@ -163,7 +167,8 @@ void Platform::SetTextMode() {
 }
 
 void Platform::SetPaletteRegister(int reg, int value) {
-  if (reg < 0 || reg > 15 || value < 0 || value > 63) Raise(kErrorInvalidArgument, "SetPaletteRegister");
+  if (reg < 0 || reg > 15 || value < 0 || value > 63)
+    Raise(kErrorInvalidArgument, "SetPaletteRegister");
   screen_.palette[static_cast<std::size_t>(reg)] = static_cast<std::uint8_t>(value);
   if (reg == 0) screen_.border = static_cast<std::uint8_t>(value);
   Changed();
@@ -255,7 +260,8 @@ void Platform::SaveRect(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
   if (!OnScreen(left, top) || !OnScreen(right, bottom)) Raise(kErrorInvalidArgument, "SaveRect");
   const int w = right - left + 1;
   const int h = bottom - top + 1;
-  if (ImageBuffer::WordsFor(w, h) > buffer.CapacityWords()) Raise(kErrorInvalidArgument, "SaveRect");
+  if (ImageBuffer::WordsFor(w, h) > buffer.CapacityWords())
+    Raise(kErrorInvalidArgument, "SaveRect");
   buffer.SetWidth(w);
   buffer.SetHeight(h);
   const int slice = (w + 7) / 8;
@@ -372,7 +378,7 @@ void Platform::WriteCharsAt(int row, int column, std::string_view text, int attr
       if (++r > Screen::kTextRows) break;  // nothing is written beyond the last cell
     }
     const auto code = static_cast<std::uint8_t>(ch);
-    if (screen_.mode == VideoMode::Text) {
+    if (screen_.mode == VideoMode::Text) {  // the attribute byte as it stands
       screen_.Cell(r, c) = TextCell{code, static_cast<std::uint8_t>(attribute)};
     } else if (xorInk) {
       XorGlyph(screen_, r, c, code, ink);

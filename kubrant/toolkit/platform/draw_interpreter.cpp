@@ -230,8 +230,8 @@ void DrawInterpreter::Turn(std::int64_t& dx, std::int64_t& dy) const {
 
 void DrawInterpreter::Run(std::string_view commands, Screen& screen, int& penX, int& penY) {
   Parser in(commands);
-  bool noDraw = false;    // B
-  bool keepPen = false;   // N
+  bool noDraw = false;   // B
+  bool keepPen = false;  // N
   for (;;) {
     in.SkipSeparators();
     if (in.AtEnd()) return;
@@ -248,14 +248,42 @@ void DrawInterpreter::Run(std::string_view commands, Screen& screen, int& penX, 
       case 'N':
         keepPen = true;
         continue;
-      case 'U': uy = -in.ReadNumber().value; break;
-      case 'D': uy = in.ReadNumber().value; break;
-      case 'L': ux = -in.ReadNumber().value; break;
-      case 'R': ux = in.ReadNumber().value; break;
-      case 'E': { const std::int64_t n = in.ReadNumber().value; ux = n; uy = -n; break; }
-      case 'F': { const std::int64_t n = in.ReadNumber().value; ux = n; uy = n; break; }
-      case 'G': { const std::int64_t n = in.ReadNumber().value; ux = -n; uy = n; break; }
-      case 'H': { const std::int64_t n = in.ReadNumber().value; ux = -n; uy = -n; break; }
+      case 'U':
+        uy = -in.ReadNumber().value;
+        break;
+      case 'D':
+        uy = in.ReadNumber().value;
+        break;
+      case 'L':
+        ux = -in.ReadNumber().value;
+        break;
+      case 'R':
+        ux = in.ReadNumber().value;
+        break;
+      case 'E': {
+        const std::int64_t n = in.ReadNumber().value;
+        ux = n;
+        uy = -n;
+        break;
+      }
+      case 'F': {
+        const std::int64_t n = in.ReadNumber().value;
+        ux = n;
+        uy = n;
+        break;
+      }
+      case 'G': {
+        const std::int64_t n = in.ReadNumber().value;
+        ux = -n;
+        uy = n;
+        break;
+      }
+      case 'H': {
+        const std::int64_t n = in.ReadNumber().value;
+        ux = -n;
+        uy = -n;
+        break;
+      }
       case 'M': {
         const Number x = in.ReadNumber();
         if (!x.present || !in.Take(',')) Parser::Fail();
