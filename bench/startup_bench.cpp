@@ -20,7 +20,8 @@ using namespace kubrant;
 class BenchFrontend : public platform::Frontend {
  public:
   void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&, const platform::Screen&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
+                const platform::Screen&) override {}
   void Present(const platform::Screen&) override {}
   std::uint64_t NowMs() override { return 0; }
   void SleepMs(std::uint64_t) override {}
@@ -41,21 +42,24 @@ std::filesystem::path DataFolder() {
     complete = complete && std::filesystem::exists(shipped / name);
   }
   if (complete) return shipped;
-  const auto folder = std::filesystem::temp_directory_path() / ("kubrant-bench-data-" + std::to_string(std::random_device{}()));
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("kubrant-bench-data-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
   Write(folder / "KUBRANT.DT1", std::string(125952, '\0'));
   std::string shapes;
   for (int g = 1; g <= 40; ++g) shapes += std::to_string(g) + ",12,0,1,2,3,4,5,6,7,8,9,10,11,12\n";
   for (int s = 1; s <= 332; ++s) {
     const std::string n = std::to_string(s);
-    shapes += "\"BM+0,0 CX1 R12 CY1 U10 CZ1 E5 R12 G5 BF2 PX1,11\"," + n + "," + n + "," + n + "," + n + "," + n + "," + n + "," + n + "\n";
+    shapes += "\"BM+0,0 CX1 R12 CY1 U10 CZ1 E5 R12 G5 BF2 PX1,11\"," + n + "," + n + "," + n + "," +
+              n + "," + n + "," + n + "," + n + "\n";
   }
   Write(folder / "KUBRANT.DT2", shapes);
   std::string help;
   for (int p = 1; p <= 24; ++p) help += std::string("\x07\xD0", 2) + std::string(2000, 'h');
   Write(folder / "KUBRANT.HLP", help);
   std::string manual;
-  for (int n = 1; n <= 1599; ++n) manual += "\tA line of the manual, about sixty characters long, or so.\r\n";
+  for (int n = 1; n <= 1599; ++n)
+    manual += "\tA line of the manual, about sixty characters long, or so.\r\n";
   Write(folder / "KUBRANT.DOC", manual);
   return folder;
 }

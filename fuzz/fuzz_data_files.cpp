@@ -22,7 +22,8 @@ using namespace kubrant;
 class QuietFrontend : public platform::Frontend {
  public:
   void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&, const platform::Screen&) override {
+  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
+                const platform::Screen&) override {
     throw platform::ProgramExit{0};
   }
   void Present(const platform::Screen&) override {}
@@ -64,7 +65,8 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
 
 const std::filesystem::path& Folder() {
   static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("kubrant-fuzz-data-" + std::to_string(std::random_device{}()));
+    auto p = std::filesystem::temp_directory_path() /
+             ("kubrant-fuzz-data-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(p);
     return p;
   }();
@@ -77,7 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int which = data[0] % 4;
   for (int i = 0; i < 4; ++i) {
-    Write(Folder() / kNames[i], i == which ? std::string(reinterpret_cast<const char*>(data + 1), size - 1) : GoodFile(i));
+    Write(Folder() / kNames[i], i == which
+                                    ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
+                                    : GoodFile(i));
   }
   platform::HostSettings settings;
   settings.video = "headless";

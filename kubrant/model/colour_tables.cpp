@@ -4,7 +4,8 @@ namespace kubrant::model {
 
 void BuildColourTables(ColourTables& tables) {
   for (int c = 0; c < 16; ++c) {
-    tables.ColourDigits[c] = std::string{static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10)};
+    tables.ColourDigits[c] =
+        std::string{static_cast<char>('0' + c / 10), static_cast<char>('0' + c % 10)};
   }
   ColourRecordEntry& zero = tables.ColourRecord[0];
   zero.index = 0;

@@ -8,9 +8,9 @@
 
 namespace kubrant::model {
 
-inline constexpr int kGridWidth = 18;   // x 0..17
-inline constexpr int kGridHeight = 11;  // y 0..10
-inline constexpr int kGridDepth = 18;   // z 0..17
+inline constexpr int kGridWidth = 18;                                     // x 0..17
+inline constexpr int kGridHeight = 11;                                    // y 0..10
+inline constexpr int kGridDepth = 18;                                     // z 0..17
 inline constexpr int kCellCount = kGridWidth * kGridHeight * kGridDepth;  // 3564
 
 inline constexpr bool InGrid(int x, int y, int z) {
@@ -55,7 +55,8 @@ inline Cell CellAt(const Model& model, int x, int y, int z) {
   const std::size_t i = ModelGrid::Index(x, y, z);
   return {model.grid.blockCode[i], model.grid.blockColour[i]};
 }
-inline void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode, std::int16_t blockColour) {
+inline void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode,
+                    std::int16_t blockColour) {
   if (!InGrid(x, y, z)) return;
   const std::size_t i = ModelGrid::Index(x, y, z);
   model.grid.blockCode[i] = blockCode;

@@ -42,8 +42,8 @@ inline constexpr int kPictureCount = 24;
 // Buffer capacity in 16-bit words of pictures 1..24 (index 0 unused). The capacity also fixes
 // each picture's block size in the file: 2 x capacity bytes.
 inline constexpr std::array<std::uint16_t, kPictureCount + 1> kPictureCapacityWords{
-    0,    16002, 54,   54,   54,   6,    6,    6,    8322, 8098, 98,   98,   674,
-    2882, 2162,  2306, 898,  898,  1730, 578,  1106, 898,  104,  5762, 8002};
+    0,    16002, 54,   54,  54,  6,    6,   6,    8322, 8098, 98,   98,  674,
+    2882, 2162,  2306, 898, 898, 1730, 578, 1106, 898,  104,  5762, 8002};
 
 inline constexpr std::size_t kGlyphBlockOffset = 32004;  // right after picture 1
 // Bytes of KUBRANT.DT1 that are read; anything after them is ignored.
@@ -61,7 +61,8 @@ constexpr std::size_t PictureOffset(int n) {
 
 struct Pictures {
   Pictures() {
-    for (int n = 1; n <= kPictureCount; ++n) buffer[n] = platform::ImageBuffer(kPictureCapacityWords[n]);
+    for (int n = 1; n <= kPictureCount; ++n)
+      buffer[n] = platform::ImageBuffer(kPictureCapacityWords[n]);
   }
   platform::ImageBuffer& operator[](Picture p) { return buffer[static_cast<int>(p)]; }
   const platform::ImageBuffer& operator[](Picture p) const { return buffer[static_cast<int>(p)]; }

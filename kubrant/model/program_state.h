@@ -44,12 +44,12 @@ struct Settings {
   std::int16_t mouseThreshold = 10;           // mickeys per cursor step; 0 = no mouse
   std::int16_t negativeMouseThreshold = -10;  // kept apart and compared directly
   std::string currentModelName = "NONAME";
-  std::string currentFileName;                // NAME.KBR of the model to load or last saved
-  std::int16_t loadAtStart = 0;               // 1 when "F=" named an existing model file
-  std::string startDrive;                     // "C:"; restored at exit
-  std::string startDirectory;                 // "\MODELS", or "\" in a root directory
-  std::string storedDrive;                    // the file menu's working drive
-  std::string storedDirectory;                // the file menu's working directory
+  std::string currentFileName;   // NAME.KBR of the model to load or last saved
+  std::int16_t loadAtStart = 0;  // 1 when "F=" named an existing model file
+  std::string startDrive;        // "C:"; restored at exit
+  std::string startDirectory;    // "\MODELS", or "\" in a root directory
+  std::string storedDrive;       // the file menu's working drive
+  std::string storedDirectory;   // the file menu's working directory
   PrinterType printerType = PrinterType::Ibm;
   std::int16_t printBottom = 1;       // 1 PRESENT, 0 ABSENT
   std::int16_t printOrientation = 0;  // 0 LANDSCAPE, otherwise PORTRAIT
@@ -58,9 +58,9 @@ struct Settings {
   std::int16_t mousePresent = 0;  // set once the data files are loaded
 };
 
-inline constexpr int kHelpPages = 24;          // pages 1 (A) .. 24 (X)
-inline constexpr int kManualEntries = 1601;    // entries 0..1600
-inline constexpr int kManualMaxLines = 1599;   // lines 1..1599 are read at most
+inline constexpr int kHelpPages = 24;                   // pages 1 (A) .. 24 (X)
+inline constexpr int kManualEntries = 1601;             // entries 0..1600
+inline constexpr int kManualMaxLines = 1599;            // lines 1..1599 are read at most
 inline constexpr std::size_t kScreenWords = 16002;      // the whole 320 x 200 screen
 inline constexpr std::size_t kHighlightBarWords = 642;  // a 320 x 8 bar
 
@@ -71,7 +71,7 @@ struct ProgramState {
   model::Model model;
   Cursor3D cursor;
   CurrentBlock currentBlock;
-  std::int16_t currentGroup = 1;                                // 1..40
+  std::int16_t currentGroup = 1;                                 // 1..40
   std::array<std::int16_t, model::kGroupCount + 1> GroupColour;  // index 1..40
   PickerPosition pickerPosition;
   std::int16_t BackgroundColour = 3;  // colour number shown by palette register 0
@@ -80,7 +80,7 @@ struct ProgramState {
   model::ShapeTables shapes;
   model::ColourTables colours;
   model::GlyphImages glyphs;  // read at start-up, right after the title picture (glyphs.loaded)
-  model::Pictures pictures;  // picture 1's buffer is the screen buffer
+  model::Pictures pictures;   // picture 1's buffer is the screen buffer
   std::array<std::string, kHelpPages + 1> helpPages{};  // index 1..24
   std::array<std::string, kManualEntries> manualLines{};
   std::int16_t manualTopLine = 0;

@@ -8,10 +8,10 @@
 
 namespace kubrant::model {
 
-inline constexpr int kShapeCount = 332;      // shapes 1..332; entry 0 is the empty cell
-inline constexpr int kTransformCount = 9;    // columns 1..9
-inline constexpr int kGroupCount = 40;       // groups 1..40
-inline constexpr int kGroupMaxSize = 12;     // positions 1..12
+inline constexpr int kShapeCount = 332;    // shapes 1..332; entry 0 is the empty cell
+inline constexpr int kTransformCount = 9;  // columns 1..9
+inline constexpr int kGroupCount = 40;     // groups 1..40
+inline constexpr int kGroupMaxSize = 12;   // positions 1..12
 
 inline constexpr bool IsShapeNumber(int v) { return v >= 0 && v <= kShapeCount; }
 

@@ -91,7 +91,8 @@ std::int16_t ReadInteger(Platform& platform, std::string_view place) {
 // A number that indexes a table of first..last.
 std::int16_t ReadIndex(Platform& platform, int first, int last, std::string_view place) {
   const std::int16_t v = ReadInteger(platform, place);
-  if (v < first || v > last) platform::Raise(platform::kErrorSubscriptOutOfRange, std::string(place));
+  if (v < first || v > last)
+    platform::Raise(platform::kErrorSubscriptOutOfRange, std::string(place));
   return v;
 }
 
@@ -135,7 +136,8 @@ void LoadPictures(ProgramState& state, Platform& platform) {
     platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);
     // The glyph block follows the title picture; it is read here, once, rather than by the
     // first drawing of a block (DrawBlockAt reads it only while glyphs.loaded is false).
-    const std::string glyphs = ReadExactly(platform, 1, model::kGlyphBlockBytes, "KUBRANT.DT1 glyphs");
+    const std::string glyphs =
+        ReadExactly(platform, 1, model::kGlyphBlockBytes, "KUBRANT.DT1 glyphs");
     model::LoadGlyphBlock(state.glyphs, glyphs);
     for (int n = 2; n <= model::kPictureCount; ++n) {
       ReadPicture(platform, state.pictures.buffer[n], "KUBRANT.DT1 picture " + std::to_string(n));
@@ -153,7 +155,8 @@ void LoadShapeTables(ProgramState& state, Platform& platform) {
       t.GroupSize[g] = ReadIndex(platform, 1, model::kGroupMaxSize, place);
       t.GroupSpare[g] = ReadInteger(platform, place);
       t.GroupShapes[g].fill(0);
-      for (int i = 1; i <= t.GroupSize[g]; ++i) t.GroupShapes[g][i] = ReadShapeNumber(platform, place);
+      for (int i = 1; i <= t.GroupSize[g]; ++i)
+        t.GroupShapes[g][i] = ReadShapeNumber(platform, place);
     }
     t.ShapeDrawing[0].clear();
     t.ShapeTransform[0].fill(0);

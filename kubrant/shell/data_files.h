@@ -21,10 +21,10 @@ void LoadDataFiles(ProgramState& state, platform::Platform& platform);
 
 // The steps of the loading, for callers that need one of them alone.
 void EnterGraphicsMode(ProgramState& state, platform::Platform& platform);
-void LoadPictures(ProgramState& state, platform::Platform& platform);      // KUBRANT.DT1
-void LoadShapeTables(ProgramState& state, platform::Platform& platform);   // KUBRANT.DT2
-void LoadHelpPages(ProgramState& state, platform::Platform& platform);     // KUBRANT.HLP
-void LoadManual(ProgramState& state, platform::Platform& platform);        // KUBRANT.DOC
+void LoadPictures(ProgramState& state, platform::Platform& platform);     // KUBRANT.DT1
+void LoadShapeTables(ProgramState& state, platform::Platform& platform);  // KUBRANT.DT2
+void LoadHelpPages(ProgramState& state, platform::Platform& platform);    // KUBRANT.HLP
+void LoadManual(ProgramState& state, platform::Platform& platform);       // KUBRANT.DOC
 
 // The text-mode message for a missing data file; ends the program.
 [[noreturn]] void MissingFileStop(platform::Platform& platform);

@@ -14,7 +14,8 @@ namespace {
 
 // A data file that is present but cannot be read. The error trap will take this over; until it
 // does, the start ends here with a plain message rather than half-loaded tables.
-[[noreturn]] void DataFileFault(platform::Platform& platform, const platform::PlatformError& error) {
+[[noreturn]] void DataFileFault(platform::Platform& platform,
+                                const platform::PlatformError& error) {
   platform.SetTextMode();
   platform.WriteLine("A DATA FILE USED BY KUBRANT COULD NOT BE READ.");
   platform.WriteLine("Error " + std::to_string(error.Number()) + " in " + error.Place() + ".");

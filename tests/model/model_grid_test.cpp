@@ -23,7 +23,8 @@ TEST(ModelGrid, StoresCodesThenColoursWithXFastestThenYThenZ) {
 
 TEST(ModelGrid, PositionsOutsideTheGridReadEmptyAndAreNeverWritten) {
   auto model = std::make_unique<Model>();
-  for (auto [x, y, z] : {std::array{-1, 0, 0}, {18, 0, 0}, {0, -1, 0}, {0, 11, 0}, {0, 0, -1}, {0, 0, 18}}) {
+  for (auto [x, y, z] :
+       {std::array{-1, 0, 0}, {18, 0, 0}, {0, -1, 0}, {0, 11, 0}, {0, 0, -1}, {0, 0, 18}}) {
     SetCell(*model, x, y, z, 5, 5);
     AddCounts(*model, x, y, z);
     EXPECT_EQ(CellAt(*model, x, y, z), Cell{});
@@ -63,7 +64,8 @@ TEST(ModelGrid, ClearModelEmptiesEveryCellAndCounter) {
   }
   // The counters kept by the writes above equal the grid's own count.
   for (int x = 0; x < kGridWidth; ++x)
-    for (int z = 0; z < kGridDepth; ++z) ASSERT_EQ(model->counts.ColumnCounts[x][z], CountColumn(*model, x, z));
+    for (int z = 0; z < kGridDepth; ++z)
+      ASSERT_EQ(model->counts.ColumnCounts[x][z], CountColumn(*model, x, z));
 
   ClearModel(*model);
   for (int z = 0; z < kGridDepth; ++z)

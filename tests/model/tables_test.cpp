@@ -25,14 +25,14 @@ TEST(ColourTables, DigitsAndRecordsFollowTheFaceColoursAndArrangements) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {0, {"00", "00", "00"}},
-           {1, {"11", "08", "15"}},     // colour 1, arrangement 0
-           {37, {"01", "03", "09"}},    // colour 7: p q r
-           {38, {"01", "09", "03"}},    // p r q
-           {39, {"03", "01", "09"}},    // q p r
-           {40, {"03", "09", "01"}},    // q r p
-           {41, {"09", "01", "03"}},    // r p q
-           {42, {"09", "03", "01"}},    // r q p
-           {144, {"09", "12", "05"}},   // colour 24, arrangement 5
+           {1, {"11", "08", "15"}},    // colour 1, arrangement 0
+           {37, {"01", "03", "09"}},   // colour 7: p q r
+           {38, {"01", "09", "03"}},   // p r q
+           {39, {"03", "01", "09"}},   // q p r
+           {40, {"03", "09", "01"}},   // q r p
+           {41, {"09", "01", "03"}},   // r p q
+           {42, {"09", "03", "01"}},   // r q p
+           {144, {"09", "12", "05"}},  // colour 24, arrangement 5
        }) {
     SCOPED_TRACE(c.colour);
     EXPECT_EQ(t.ColourRecord[c.colour].index, c.colour);
@@ -45,10 +45,20 @@ TEST(ColourTables, NextArrangementStaysWithinItsColourNumber) {
   struct Case {
     int colour, next;
   };
-  for (const Case& c : std::initializer_list<Case>{
-           {1, 2}, {5, 6}, {6, 1}, {7, 8}, {12, 7}, {37, 38}, {42, 37}, {139, 140}, {144, 139},
-           // Outside the groups of six: left as it is.
-           {0, 0}, {145, 145}, {-1, -1}, {32767, 32767}}) {
+  for (const Case& c : std::initializer_list<Case>{{1, 2},
+                                                   {5, 6},
+                                                   {6, 1},
+                                                   {7, 8},
+                                                   {12, 7},
+                                                   {37, 38},
+                                                   {42, 37},
+                                                   {139, 140},
+                                                   {144, 139},
+                                                   // Outside the groups of six: left as it is.
+                                                   {0, 0},
+                                                   {145, 145},
+                                                   {-1, -1},
+                                                   {32767, 32767}}) {
     EXPECT_EQ(NextArrangement(static_cast<std::int16_t>(c.colour)), c.next) << c.colour;
   }
   for (int colour = 1; colour <= kBlockColours; ++colour) {
@@ -67,7 +77,8 @@ TEST(ColourTables, NextArrangementStaysWithinItsColourNumber) {
 ShapeTables SampleTransforms() {
   ShapeTables t;
   for (int s = 1; s <= kShapeCount; ++s)
-    for (int k = 1; k <= kTransformCount; ++k) t.ShapeTransform[s][k] = static_cast<std::int16_t>(s);
+    for (int k = 1; k <= kTransformCount; ++k)
+      t.ShapeTransform[s][k] = static_cast<std::int16_t>(s);
   // Column 1 turns 2 -> 3 -> 4 -> 5 -> 2 (a quarter-turn cycle); column 7 sends 2 to 9.
   t.ShapeTransform[2][1] = 3;
   t.ShapeTransform[3][1] = 4;
@@ -106,14 +117,33 @@ TEST(BlockCodes, TransformCodeTurnsTheShapeAndKeepsTheGlyph) {
     int code, k, result;
   };
   for (const Case& c : std::initializer_list<Case>{
-           {0, 1, 0}, {0, 5, 0}, {0, 9, 0},  // an empty cell stays empty
-           {2, 1, 3}, {2, 2, 5}, {5, 1, 2}, {2, 7, 9}, {7, 1, 7},
-           {2151, 1, 3151}, {2151, 2, 5151}, {2270, 7, 9270}, {5200, 1, 2200},
+           {0, 1, 0},
+           {0, 5, 0},
+           {0, 9, 0},  // an empty cell stays empty
+           {2, 1, 3},
+           {2, 2, 5},
+           {5, 1, 2},
+           {2, 7, 9},
+           {7, 1, 7},
+           {2151, 1, 3151},
+           {2151, 2, 5151},
+           {2270, 7, 9270},
+           {5200, 1, 2200},
            // A glyph block whose shape would become 0 or too large for 16 bits is left alone.
-           {2151, 9, 2151}, {2151, 8, 2151}, {2, 9, 0},
+           {2151, 9, 2151},
+           {2151, 8, 2151},
+           {2, 9, 0},
            // Codes no command creates, and k outside 1..9: unchanged.
-           {333, 1, 333}, {999, 1, 999}, {1100, 1, 1100}, {2150, 1, 2150}, {2271, 1, 2271},
-           {32767, 1, 32767}, {-1, 1, -1}, {-32768, 1, -32768}, {2, 0, 2}, {2, 10, 2}}) {
+           {333, 1, 333},
+           {999, 1, 999},
+           {1100, 1, 1100},
+           {2150, 1, 2150},
+           {2271, 1, 2271},
+           {32767, 1, 32767},
+           {-1, 1, -1},
+           {-32768, 1, -32768},
+           {2, 0, 2},
+           {2, 10, 2}}) {
     EXPECT_EQ(TransformCode(t, static_cast<std::int16_t>(c.code), c.k), c.result)
         << "code " << c.code << " k " << c.k;
   }
@@ -124,12 +154,23 @@ TEST(BlockCodes, EveryCodeAndColourLooksUpInsideTheTables) {
     int code, colour;
     BlockLook look;
   };
-  for (const Case& c : std::initializer_list<Case>{
-           {0, 0, {0, 0, 0}}, {1, 37, {1, 0, 37}}, {332, 144, {332, 0, 144}},
-           {1151, 1, {1, 1, 1}}, {6270, 2, {6, 120, 2}}, {3160, 7, {3, 10, 7}}, {32270, 7, {32, 120, 7}},
-           // Foreign codes draw nothing; foreign colours draw as colour 0.
-           {333, 37, {0, 0, 37}}, {1150, 37, {0, 0, 37}}, {1271, 37, {0, 0, 37}}, {-5, 37, {0, 0, 37}},
-           {-32768, 1, {0, 0, 1}}, {1, 145, {1, 0, 0}}, {1, -1, {1, 0, 0}}, {1151, 32767, {1, 1, 0}}}) {
+  for (const Case& c :
+       std::initializer_list<Case>{{0, 0, {0, 0, 0}},
+                                   {1, 37, {1, 0, 37}},
+                                   {332, 144, {332, 0, 144}},
+                                   {1151, 1, {1, 1, 1}},
+                                   {6270, 2, {6, 120, 2}},
+                                   {3160, 7, {3, 10, 7}},
+                                   {32270, 7, {32, 120, 7}},
+                                   // Foreign codes draw nothing; foreign colours draw as colour 0.
+                                   {333, 37, {0, 0, 37}},
+                                   {1150, 37, {0, 0, 37}},
+                                   {1271, 37, {0, 0, 37}},
+                                   {-5, 37, {0, 0, 37}},
+                                   {-32768, 1, {0, 0, 1}},
+                                   {1, 145, {1, 0, 0}},
+                                   {1, -1, {1, 0, 0}},
+                                   {1151, 32767, {1, 1, 0}}}) {
     const BlockLook got = BlockLookOf(c.code, c.colour);
     EXPECT_EQ(got.shape, c.look.shape) << c.code;
     EXPECT_EQ(got.glyph, c.look.glyph) << c.code;

@@ -61,7 +61,8 @@ TEST_F(DataFiles, LoadingShowsTheTitlePictureWithPaletteSet) {
   EXPECT_EQ(screen.palette[11], 0);  // colour 11 shows black
   EXPECT_EQ(screen.palette[0], 3);   // the background colour, cyan
   for (int y = 0; y < 200; y += 7)
-    for (int x = 0; x < 320; x += 3) ASSERT_EQ(screen.Pixel(x, y), testing::TitleColour(x, y)) << x << "," << y;
+    for (int x = 0; x < 320; x += 3)
+      ASSERT_EQ(screen.Pixel(x, y), testing::TitleColour(x, y)) << x << "," << y;
   // Every data file is closed again.
   for (int n = 1; n <= 3; ++n) EXPECT_FALSE(platform.Files().IsOpen(n)) << n;
 }
@@ -94,8 +95,10 @@ TEST_F(DataFiles, PicturesAndGlyphsComeFromTheirOffsets) {
 TEST_F(DataFiles, ColourTablesAreBuilt) {
   ASSERT_EQ(Load(), -1);
   EXPECT_EQ(state->colours.ColourDigits[11], "11");
-  EXPECT_EQ(state->colours.ColourRecord[37].faceText, (std::array<std::string, 3>{"01", "03", "09"}));
-  EXPECT_EQ(state->colours.ColourRecord[0].faceText, (std::array<std::string, 3>{"00", "00", "00"}));
+  EXPECT_EQ(state->colours.ColourRecord[37].faceText,
+            (std::array<std::string, 3>{"01", "03", "09"}));
+  EXPECT_EQ(state->colours.ColourRecord[0].faceText,
+            (std::array<std::string, 3>{"00", "00", "00"}));
 }
 
 TEST_F(DataFiles, GroupsAndShapesAreReadInOrder) {
@@ -241,8 +244,10 @@ TEST_F(DataFiles, MalformedContentsRaiseErrorsInsteadOfFillingTables) {
   bigDot[model::PictureOffset(6)] = 24;  // 24 x 1 needs 8 words, the buffer has 6
   const std::string shapes = testing::ShapeFile();
   for (const Case& c : std::initializer_list<Case>{
-           {"KUBRANT.DT2", "1, 13, 0" + shapes.substr(shapes.find(',', 4)), platform::kErrorSubscriptOutOfRange},
-           {"KUBRANT.DT2", "1, 0, 0" + shapes.substr(shapes.find(',', 4)), platform::kErrorSubscriptOutOfRange},
+           {"KUBRANT.DT2", "1, 13, 0" + shapes.substr(shapes.find(',', 4)),
+            platform::kErrorSubscriptOutOfRange},
+           {"KUBRANT.DT2", "1, 0, 0" + shapes.substr(shapes.find(',', 4)),
+            platform::kErrorSubscriptOutOfRange},
            {"KUBRANT.DT2", "333" + shapes.substr(1), platform::kErrorSubscriptOutOfRange},
            {"KUBRANT.DT2", "-1" + shapes.substr(1), platform::kErrorSubscriptOutOfRange},
            {"KUBRANT.DT2", "40000" + shapes.substr(1), platform::kErrorOverflow},
@@ -275,7 +280,8 @@ TEST(MouseSetUp, ThresholdZeroMeansNoMouseEvenWithADriver) {
     bool driver;
     int present;
   };
-  for (const Case& c : std::initializer_list<Case>{{0, true, 0}, {0, false, 0}, {10, true, 1}, {10, false, 0}}) {
+  for (const Case& c :
+       std::initializer_list<Case>{{0, true, 0}, {0, false, 0}, {10, true, 1}, {10, false, 0}}) {
     ScratchFolder folder;
     TestFrontend frontend(c.driver);
     platform::Platform platform(frontend, SettingsFor(folder), "");

@@ -20,7 +20,8 @@ struct Outcome {
 };
 
 // Runs the program on the scripted frontend; the screen is the one the program ended on.
-Outcome RunHeadless(const platform::HostSettings& settings, const std::string& arguments, const std::string& script) {
+Outcome RunHeadless(const platform::HostSettings& settings, const std::string& arguments,
+                    const std::string& script) {
   platform::HeadlessFrontend frontend(settings, platform::ScriptPlayer::Parse(script));
   Outcome out;
   out.status = platform::RunProgram(frontend, settings, arguments, [&out](platform::Platform& p) {

@@ -24,7 +24,8 @@ class TestFrontend : public platform::Frontend {
  public:
   explicit TestFrontend(bool mouse = false) : mouse_(mouse) {}
   void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&, const platform::Screen&) override {
+  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
+                const platform::Screen&) override {
     ++nowMs_;
     if (++idlePolls_ > 1000) throw platform::ProgramExit{0};
   }
@@ -73,7 +74,8 @@ class ScratchFolder {
 };
 
 struct ScratchFolder::Nested : ScratchFolder {
-  Nested(const ScratchFolder& outer, const std::string& name) : ScratchFolder(outer.Path() / name) {}
+  Nested(const ScratchFolder& outer, const std::string& name)
+      : ScratchFolder(outer.Path() / name) {}
 };
 
 inline platform::HostSettings SettingsFor(const ScratchFolder& folder) {
@@ -150,7 +152,9 @@ inline std::string ShapeFile() {
 
 // KUBRANT.HLP: page p is the letter of p repeated 10 p times (page 24: 300 bytes, so its length
 // needs the high byte).
-inline std::string HelpPage(int p) { return std::string(static_cast<std::size_t>(10 * p), static_cast<char>('A' + p - 1)); }
+inline std::string HelpPage(int p) {
+  return std::string(static_cast<std::size_t>(10 * p), static_cast<char>('A' + p - 1));
+}
 inline std::string HelpFile() {
   std::string f;
   for (int p = 1; p <= 24; ++p) {
@@ -174,7 +178,8 @@ inline void WriteDataFiles(const ScratchFolder& folder) {
 // The text of text row `row` (from 1), trailing blanks removed.
 inline std::string TextRow(const platform::Screen& screen, int row) {
   std::string s;
-  for (int c = 1; c <= platform::Screen::kTextColumns; ++c) s += static_cast<char>(screen.Cell(row, c).character);
+  for (int c = 1; c <= platform::Screen::kTextColumns; ++c)
+    s += static_cast<char>(screen.Cell(row, c).character);
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
 }

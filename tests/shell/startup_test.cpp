@@ -33,14 +33,14 @@ const OptionCase kOptionCases[] = {
     {"M=3.5", 4, "NONAME", "", 0, PrinterType::Ibm},
     {"M=0.6", 1, "NONAME", "", 0, PrinterType::Ibm},
     {"M=-0.4", 0, "NONAME", "", 0, PrinterType::Ibm},
-    {"M=1.2.3", 1, "NONAME", "", 0, PrinterType::Ibm},   // the second point ends the number
+    {"M=1.2.3", 1, "NONAME", "", 0, PrinterType::Ibm},  // the second point ends the number
     {"M=.", 0, "NONAME", "", 0, PrinterType::Ibm},
     {"M=", 0, "NONAME", "", 0, PrinterType::Ibm},
-    {"M=X", 0, "NONAME", "", 0, PrinterType::Ibm},       // not a number: the mouse is off
+    {"M=X", 0, "NONAME", "", 0, PrinterType::Ibm},  // not a number: the mouse is off
     {"M=99999", 32767, "NONAME", "", 0, PrinterType::Ibm},
     {"M=1000000000000000000000000000000000000000", 32767, "NONAME", "", 0, PrinterType::Ibm},
-    {"FM=2", 2, "NONAME", "", 0, PrinterType::Ibm},      // the "M=" inside is found
-    {"M=4 M=9", 4, "NONAME", "", 0, PrinterType::Ibm},   // the first one counts
+    {"FM=2", 2, "NONAME", "", 0, PrinterType::Ibm},     // the "M=" inside is found
+    {"M=4 M=9", 4, "NONAME", "", 0, PrinterType::Ibm},  // the first one counts
     {"f=castle.kbr", 10, "CASTLE", "CASTLE.KBR", 1, PrinterType::Ibm},
     {"F = Castle . kbr", 10, "CASTLE", "CASTLE.KBR", 1, PrinterType::Ibm},
     {"M=5F=CASTLE.KBR", 5, "CASTLE", "CASTLE.KBR", 1, PrinterType::Ibm},
@@ -49,7 +49,7 @@ const OptionCase kOptionCases[] = {
     {"F=MODELS\\CASTLE.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},
     {"F=Q:\\CASTLE.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},  // no such drive: ignored
     {"F=.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},
-    {"F=*.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},     // a pattern is not the name found
+    {"F=*.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},      // a pattern is not the name found
     {"F=ROBOT.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},  // not in the folder
     {"F=CASTLE", 10, "NONAME", "", 0, PrinterType::Ibm},
     {".KBR F=CASTLE.KBR", 10, "NONAME", "", 0, PrinterType::Ibm},  // ".KBR" before "F="
@@ -145,7 +145,7 @@ TEST(StartUp, DisplaysOtherThanEgaAndVgaAreRefusedWithStatusOne) {
   };
   const std::string sorry = "Sorry,  This version of KUBRANT requires EGA or VGA graphics!";
   for (const Case& c : std::initializer_list<Case>{{"CGA", {sorry, "Try the CGA version."}},
-                                                    {"NONE", {sorry, ""}}}) {
+                                                   {"NONE", {sorry, ""}}}) {
     SCOPED_TRACE(c.displayClass);
     ScratchFolder folder;
     TestFrontend frontend;
