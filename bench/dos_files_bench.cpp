@@ -28,8 +28,8 @@ const fs::path& Folder() {
     }
     std::ofstream table(f / "SHAPES.DT2", std::ios::binary);
     for (int s = 0; s < 332; ++s) {
-      table << "\"XAU4R4XBD4L4BE2XCP" << s % 16 << ",11\"," << s << ',' << s + 1 << ','
-            << s + 2 << ",0,0,0," << s << "\r\n";
+      table << "\"XAU4R4XBD4L4BE2XCP" << s % 16 << ",11\"," << s << ',' << s + 1 << ',' << s + 2
+            << ",0,0,0," << s << "\r\n";
     }
     std::ofstream pictures(f / "PICTURES.DT1", std::ios::binary);
     pictures << std::string(125952, '\x5a');
@@ -53,7 +53,8 @@ void ReadManualLines(benchmark::State& state) {
     files.Close(1);
     benchmark::DoNotOptimize(bytes);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(Folder() / "MANUAL.DOC")));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(fs::file_size(Folder() / "MANUAL.DOC")));
 }
 BENCHMARK(ReadManualLines);
 

@@ -153,8 +153,7 @@ TEST_F(DosFilesTest, PathsNeverLeaveTheDrivesFolder) {
   EXPECT_EQ(ErrorOf([&] { files.OpenInput("..\\X.TXT", 1); }), kErrorPathNotFound);
   EXPECT_EQ(ErrorOf([&] { files.ChangeDirectory("\\.."); }), kErrorPathNotFound);
   EXPECT_EQ(ErrorOf([&] { files.ChangeDirectory("SUB\\..\\.."); }), kErrorPathNotFound);
-  EXPECT_EQ(ErrorOf([&] { files.OpenOutput("C:\\SUB\\..\\..\\EVIL.TXT", 1); }),
-            kErrorPathNotFound);
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput("C:\\SUB\\..\\..\\EVIL.TXT", 1); }), kErrorPathNotFound);
   EXPECT_EQ(ErrorOf([&] { files.ChangeDirectory("OUT"); }), kErrorPathNotFound);
   EXPECT_EQ(ErrorOf([&] { files.OpenInput("LINK.TXT", 1); }), kErrorFileNotFound);
   EXPECT_EQ(ErrorOf([&] { files.OpenOutput("a/../../EVIL.TXT", 1); }), kErrorPathNotFound);
@@ -282,7 +281,8 @@ TEST_F(DosFilesTest, LongFilesReadWholeAcrossBufferBoundaries) {
   std::string back = files.ReadBytes(1, 32004);
   back += files.ReadBytes(1, 4356);
   while (back.size() < bytes.size()) {
-    back += files.ReadBytes(1, static_cast<std::int64_t>(std::min<std::size_t>(3, bytes.size() - back.size())));
+    back += files.ReadBytes(
+        1, static_cast<std::int64_t>(std::min<std::size_t>(3, bytes.size() - back.size())));
   }
   EXPECT_EQ(back, bytes);
   EXPECT_EQ(ErrorOf([&] { files.ReadBytes(1, 1); }), kErrorInputPastEnd);

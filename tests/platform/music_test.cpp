@@ -30,7 +30,7 @@ const std::vector<MusicCase> kCases = {
     {"O2A+", {{466.164, 437.5, 500}}},
     {"O2B-", {{466.164, 437.5, 500}}},
     {"O3C-", {{493.883, 437.5, 500}}},  // a flat C is the B below
-    {"O2A8", {{440, 218.75, 250}}},  // a length after a note holds for that note only
+    {"O2A8", {{440, 218.75, 250}}},     // a length after a note holds for that note only
     {"O2A8A", {{440, 218.75, 250}, {440, 437.5, 500}}},
     {"L2O2A.", {{440, 1312.5, 1500}}},  // a dot: half as long again
     {"O2A..", {{440, 984.375, 1125}}},  // each dot again
@@ -64,9 +64,28 @@ TEST(Music, EventsFollowTheString) {
 }
 
 TEST(Music, InvalidStringsAreErrorFiveAndChangeNothing) {
-  for (const char* music : {"O0C-", "O6B#", "N85", "N", "L0", "L65", "L", "T31", "T256", "O7",
-                            "O", "X", "MQ", "M", "A0", "A65", "P0", "P65", "C D ?", "N3,N1",
-                            "T240L16N3PN1 Z", "L1C..........................................."}) {
+  for (const char* music : {"O0C-",
+                            "O6B#",
+                            "N85",
+                            "N",
+                            "L0",
+                            "L65",
+                            "L",
+                            "T31",
+                            "T256",
+                            "O7",
+                            "O",
+                            "X",
+                            "MQ",
+                            "M",
+                            "A0",
+                            "A65",
+                            "P0",
+                            "P65",
+                            "C D ?",
+                            "N3,N1",
+                            "T240L16N3PN1 Z",
+                            "L1C..........................................."}) {
     MusicState state;
     state.tempo = 200;
     try {

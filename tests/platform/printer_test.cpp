@@ -52,7 +52,10 @@ int ErrorOf(const std::function<void()>& operation) {
 std::string AllBytes() {
   std::string bytes;
   for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-  return bytes + "\x1b" "L\xc0\x03" + std::string(960, '\xff');
+  return bytes +
+         "\x1b"
+         "L\xc0\x03" +
+         std::string(960, '\xff');
 }
 
 class PrinterTest : public ::testing::Test {

@@ -92,7 +92,7 @@ TEST_F(SoundTest, ErrorSoundIsTwoShortLowNotesWithARestBetween) {
   EXPECT_NEAR(lines[0].hz, 73.42, 0.01);  // note 3, D
   EXPECT_NEAR(lines[0].durationMs, 62.5 * 7 / 8, 0.01);
   EXPECT_NEAR(lines[1].startMs, 1000 + 62.5 + 62.5, 0.5);  // the rest takes a sixteenth
-  EXPECT_NEAR(lines[1].hz, 65.41, 0.01);  // note 1, C
+  EXPECT_NEAR(lines[1].hz, 65.41, 0.01);                   // note 1, C
   EXPECT_NEAR(lines[1].durationMs, 62.5 * 7 / 8, 0.01);
   // PlayTune returns when the tune has finished, the last note's silent eighth included.
   EXPECT_GE(frontend_.nowMs, 1000 + 187u);

@@ -20,7 +20,7 @@ namespace kubrant::platform {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 constexpr int kErrorRenameAcrossDisks = 74;
 constexpr char kEndOfText = 0x1A;  // Ctrl-Z ends a DOS text file
 
@@ -304,7 +304,8 @@ DosFiles::DosFiles(const HostSettings& settings) {
   // The data folder is a drive of its own under a letter no one can type, so the data files
   // are read through the same code as every other file and the program's drives stay as set.
   if (!settings.dataFolder.empty()) {
-    std::string root = settings.dataFolder.front() == '/' ? settings.dataFolder : Join(start, settings.dataFolder);
+    std::string root =
+        settings.dataFolder.front() == '/' ? settings.dataFolder : Join(start, settings.dataFolder);
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     drives_[kDataDrive] = Drive{root, RealPath(root)};
     currentDirs_[kDataDrive] = {};
@@ -407,13 +408,14 @@ std::string DosFiles::HostDirectory(const DosPath& path, std::size_t count,
 }
 
 std::string DosFiles::HostFile(const DosPath& path, Want want, const char* place) const {
-  if (path.parts.empty()) Raise(want == Want::Create ? kErrorBadFileName : kErrorFileNotFound, place);
+  if (path.parts.empty())
+    Raise(want == Want::Create ? kErrorBadFileName : kErrorFileNotFound, place);
   const std::string dir = HostDirectory(path, path.parts.size() - 1, place);
   const std::string& name = path.parts.back();
   if (!IsDosName(name)) Raise(want == Want::Create ? kErrorBadFileName : kErrorFileNotFound, place);
   const Drive& drive = DriveOf(path.drive, place);
   if (const std::optional<std::string> entry = FindEntry(dir, name)) {
-    const std::string host = Join(dir, *entry);
+    std::string host = Join(dir, *entry);
     struct stat lst {};
     if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
         !Within(RealPath(host), drive.realRoot)) {
@@ -497,7 +499,7 @@ void DosFiles::OpenDevice(std::unique_ptr<PrinterJob> job, int n, const char* pl
 }
 
 std::string DosFiles::ReadBytes(int n, std::int64_t count) {
-  constexpr const char* place = "ReadBytes";
+  const char* const place = "ReadBytes";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (count < 0) Raise(kErrorInvalidArgument, place);
@@ -521,7 +523,7 @@ bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 double DosFiles::ReadNumberField(int n) {
-  constexpr const char* place = "ReadNumberField";
+  const char* const place = "ReadNumberField";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   int c = f.Peek(place);
@@ -552,7 +554,8 @@ double DosFiles::ReadNumberField(int n) {
   double value = 0.0;
   if (token.size() > 2 && token[0] == '&' && Upper(token[1]) == 'H') {
     const std::string digits = token.substr(2);
-    if (digits.size() > 8 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+    if (digits.size() > 8 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
       Raise(kErrorTypeMismatch, place);
     }
     value = static_cast<double>(std::strtoll(digits.c_str(), nullptr, 16));
@@ -575,7 +578,7 @@ double DosFiles::ReadNumberField(int n) {
 }
 
 std::string DosFiles::ReadStringField(int n) {
-  constexpr const char* place = "ReadStringField";
+  const char* const place = "ReadStringField";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   int c = f.Peek(place);
@@ -612,7 +615,7 @@ std::string DosFiles::ReadStringField(int n) {
 }
 
 std::string DosFiles::ReadLine(int n) {
-  constexpr const char* place = "ReadLine";
+  const char* const place = "ReadLine";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (f.Peek(place) < 0) Raise(kErrorInputPastEnd, place);
@@ -642,7 +645,7 @@ std::string DosFiles::ReadLine(int n) {
 }
 
 bool DosFiles::AtEnd(int n) {
-  constexpr const char* place = "AtEnd";
+  const char* const place = "AtEnd";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   return f.Peek(place) < 0;
@@ -668,7 +671,7 @@ void DosFiles::WriteBytes(int n, std::string_view bytes, const char* place) {
 }
 
 std::int64_t DosFiles::FileLength(int n) {
-  constexpr const char* place = "FileLength";
+  const char* const place = "FileLength";
   OpenFile& f = File(n, place);
   if (f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (f.kind == kOutput) f.FlushPending(place);
@@ -676,7 +679,7 @@ std::int64_t DosFiles::FileLength(int n) {
 }
 
 void DosFiles::Seek(int n, std::int64_t position) {
-  constexpr const char* place = "Seek";
+  const char* const place = "Seek";
   OpenFile& f = File(n, place);
   if (f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (position < 0) Raise(kErrorInvalidArgument, place);
@@ -685,13 +688,13 @@ void DosFiles::Seek(int n, std::int64_t position) {
 }
 
 void DosFiles::Flush(int n) {
-  constexpr const char* place = "Flush";
+  const char* const place = "Flush";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput) f.FlushPending(place);
 }
 
 void DosFiles::Close(int n) {
-  constexpr const char* place = "Close";
+  const char* const place = "Close";
   const auto it = files_.find(n);
   if (it == files_.end()) Raise(kErrorBadFileNumber, place);
   // The number is free again whatever happens below: a failed save must not leave it open.
@@ -707,7 +710,8 @@ void DosFiles::Close(int n) {
   if (f->fd >= 0) {
     const int result = ::close(f->fd);
     f->fd = -1;
-    if (result != 0 && errno != EINTR && !failure) failure = PlatformError(MapHostError(errno), place);
+    if (result != 0 && errno != EINTR && !failure)
+      failure = PlatformError(MapHostError(errno), place);
   }
   if (failure) throw *failure;
 }
@@ -734,7 +738,7 @@ int DosFiles::FreeFileNumber() const {
 bool DosFiles::IsOpen(int n) const { return files_.count(n) != 0; }
 
 void DosFiles::DeleteFile(std::string_view name) {
-  constexpr const char* place = "DeleteFile";
+  const char* const place = "DeleteFile";
   const std::string host = HostFile(Parse(name, place), Want::Existing, place);
   for (const auto& entry : files_) {
     if (entry.second->hostPath == host) Raise(kErrorFileAlreadyOpen, place);
@@ -743,7 +747,7 @@ void DosFiles::DeleteFile(std::string_view name) {
 }
 
 void DosFiles::RenameFile(std::string_view from, std::string_view to) {
-  constexpr const char* place = "RenameFile";
+  const char* const place = "RenameFile";
   const DosPath source = Parse(from, place);
   const DosPath target = Parse(to, place);
   if (source.drive != target.drive) Raise(kErrorRenameAcrossDisks, place);
@@ -754,7 +758,7 @@ void DosFiles::RenameFile(std::string_view from, std::string_view to) {
 }
 
 std::string DosFiles::FindFirst(std::string_view pattern) {
-  constexpr const char* place = "FindFirst";
+  const char* const place = "FindFirst";
   found_.clear();
   foundNext_ = 0;
   const DosPath path = Parse(pattern, place);
@@ -800,7 +804,7 @@ std::string DosFiles::CurrentDirectory() const {
 }
 
 void DosFiles::ChangeDrive(std::string_view drive) {
-  constexpr const char* place = "ChangeDrive";
+  const char* const place = "ChangeDrive";
   const std::string_view d = TrimBlanks(drive);
   if (d.empty()) Raise(kErrorInvalidArgument, place);
   const Drive& target = DriveOf(d.front(), place);
@@ -810,7 +814,7 @@ void DosFiles::ChangeDrive(std::string_view drive) {
 }
 
 void DosFiles::ChangeDirectory(std::string_view path) {
-  constexpr const char* place = "ChangeDirectory";
+  const char* const place = "ChangeDirectory";
   if (TrimBlanks(path).empty()) Raise(kErrorPathNotFound, place);
   const DosPath target = Parse(path, place);
   HostDirectory(target, target.parts.size(), place);

@@ -119,8 +119,7 @@ class DosFiles {
   // Host path of the file named by path: its folder must exist; the final name is looked up
   // ignoring case. With Want::Create a missing file gets its upper-case name.
   std::string HostFile(const DosPath& path, Want want, const char* place) const;
-  std::optional<std::string> FindEntry(const std::string& hostDir,
-                                       std::string_view dosName) const;
+  std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName) const;
   void Open(std::string_view name, int n, int kind, const char* place);
 
   std::map<char, Drive> drives_;

@@ -17,7 +17,7 @@ void Platform::OpenOutput(std::string_view name, int n) {
     files_->OpenOutput(name, n);
     return;
   }
-  constexpr const char* place = "OpenOutput";
+  const char* const place = "OpenOutput";
   if (n < 1 || n > kMaxFileNumber) Raise(kErrorBadFileNumber, place);
   if (files_->IsOpen(n)) Raise(kErrorFileAlreadyOpen, place);
   std::string folder;
@@ -36,9 +36,7 @@ std::string Platform::ReadStringField(int n) { return files_->ReadStringField(n)
 std::string Platform::ReadLine(int n) { return files_->ReadLine(n); }
 bool Platform::AtEnd(int n) { return files_->AtEnd(n); }
 void Platform::WriteBytes(int n, std::string_view bytes) { files_->WriteBytes(n, bytes); }
-void Platform::WriteText(int n, std::string_view text) {
-  files_->WriteBytes(n, text, "WriteText");
-}
+void Platform::WriteText(int n, std::string_view text) { files_->WriteBytes(n, text, "WriteText"); }
 std::int64_t Platform::FileLength(int n) { return files_->FileLength(n); }
 void Platform::Seek(int n, std::int64_t position) { files_->Seek(n, position); }
 void Platform::Flush(int n) { files_->Flush(n); }

@@ -55,8 +55,9 @@ std::map<char, std::string> HostSettings::ParseDrives(std::string_view text,
         folder.empty()) {
       continue;
     }
-    std::string path(folder);
-    if (path.front() != '/') path = startFolder + "/" + path;
+    std::string path;
+    if (folder.front() != '/') path.append(startFolder).append("/");
+    path.append(folder);
     drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])))] = path;
   }
   return drives;

@@ -32,7 +32,13 @@ class MusicParser {
       if (i_ >= s_.size()) break;
       const char c = Upper(s_[i_++]);
       switch (c) {
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G':
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F':
+        case 'G':
           events.push_back(Note(c));
           break;
         case 'N': {
@@ -74,7 +80,9 @@ class MusicParser {
   }
 
  private:
-  static char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+  static char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
 
   void SkipBlanks() {
     while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
@@ -134,12 +142,23 @@ class MusicParser {
   void Mode() {
     if (i_ >= s_.size()) Invalid();
     switch (Upper(s_[i_++])) {
-      case 'N': state_.articulation = 7.0 / 8.0; break;
-      case 'L': state_.articulation = 1.0; break;
-      case 'S': state_.articulation = 3.0 / 4.0; break;
-      case 'F': state_.foreground = true; break;
-      case 'B': state_.foreground = false; break;
-      default: Invalid();
+      case 'N':
+        state_.articulation = 7.0 / 8.0;
+        break;
+      case 'L':
+        state_.articulation = 1.0;
+        break;
+      case 'S':
+        state_.articulation = 3.0 / 4.0;
+        break;
+      case 'F':
+        state_.foreground = true;
+        break;
+      case 'B':
+        state_.foreground = false;
+        break;
+      default:
+        Invalid();
     }
   }
 
@@ -163,7 +182,8 @@ Speaker::Speaker(Frontend& frontend, const HostSettings& settings) : frontend_(f
   if (settings.soundLog && !settings.soundLog->empty()) {
     log_.open(*settings.soundLog, std::ios::out | std::ios::trunc);
     logging_ = log_.is_open();
-    if (!logging_) std::cerr << "kubrant: cannot write the sound log " << *settings.soundLog << "\n";
+    if (!logging_)
+      std::cerr << "kubrant: cannot write the sound log " << *settings.soundLog << "\n";
   }
 }
 
@@ -201,7 +221,8 @@ void Speaker::PlayTune(std::string_view music) {
   for (const MusicEvent& e : events) Queue(e.frequencyHz, e.soundMs, e.lengthMs);
   if (!state_.foreground) return;
   const double now = static_cast<double>(frontend_.NowMs());
-  if (queueEndMs_ > now) frontend_.SleepMs(static_cast<std::uint64_t>(std::ceil(queueEndMs_ - now)));
+  if (queueEndMs_ > now)
+    frontend_.SleepMs(static_cast<std::uint64_t>(std::ceil(queueEndMs_ - now)));
 }
 
 }  // namespace kubrant::platform
