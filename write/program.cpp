@@ -133,6 +133,7 @@ class Lister {
     std::ifstream file(settings_.fileName, std::ios::binary);
     LineReader reader(file.is_open() ? &file : nullptr);
     const int lastRow = terminal_.LastRow();
+    terminal_.ClearWhenInterrupted();
     terminal_.Clear(clearAttribute_);
     int lineCounter = 0;
     while (const std::optional<ListingLine> line = reader.Next()) {

@@ -44,6 +44,8 @@ struct SignalRestore {
   termios raw{};
   char restore[128] = {};
   std::size_t restoreLength = 0;
+  char ending[192] = {};  // the restore sequence when a signal ends the program
+  std::size_t endingLength = 0;
   char hide[64] = {};
   std::size_t hideLength = 0;
 };
@@ -69,7 +71,10 @@ void RestoreFromSignal() {
 }
 
 void OnEndingSignal(int signalNumber) {
-  RestoreFromSignal();
+  if (g_signalRestore.active) {
+    WriteRaw(g_signalRestore.outFd, g_signalRestore.ending, g_signalRestore.endingLength);
+    tcsetattr(g_signalRestore.inFd, TCSANOW, &g_signalRestore.saved);
+  }
   g_signalRestore.active = 0;
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
@@ -84,7 +89,8 @@ void OnStopSignal(int) {
 
 void OnContinueSignal(int) {
   const int savedErrno = errno;
-  if (g_signalRestore.active) {
+  // Only in the foreground: a background job touching the terminal would just stop again.
+  if (g_signalRestore.active && tcgetpgrp(g_signalRestore.inFd) == getpgrp()) {
     tcsetattr(g_signalRestore.inFd, TCSANOW, &g_signalRestore.raw);
     WriteRaw(g_signalRestore.outFd, g_signalRestore.hide, g_signalRestore.hideLength);
   }
@@ -171,6 +177,7 @@ std::unique_ptr<Terminal> Terminal::Open() {
   g_signalRestore.saved = t.saved_;
   g_signalRestore.raw = raw;
   CopyInto(g_signalRestore.restore, sizeof g_signalRestore.restore, g_signalRestore.restoreLength, restore);
+  CopyInto(g_signalRestore.ending, sizeof g_signalRestore.ending, g_signalRestore.endingLength, restore);
   CopyInto(g_signalRestore.hide, sizeof g_signalRestore.hide, g_signalRestore.hideLength, hide);
   g_signalRestore.active = 1;
   for (const int s : kEndingSignals) Install(s, OnEndingSignal);
@@ -193,6 +200,23 @@ Terminal::~Terminal() {
     tcsetattr(inFd_, TCSADRAIN, &saved_);
   }
   if (ownedFd_ >= 0) ::close(ownedFd_);
+}
+
+void Terminal::ClearWhenInterrupted() {
+  std::string ending;
+  if (caps_.sgr0) ending += terminfo::Expand(*caps_.sgr0);
+  if (caps_.clear) ending += terminfo::Expand(*caps_.clear);
+  if (caps_.cnorm) ending += terminfo::Expand(*caps_.cnorm);
+  // A stop leaves the listing on the screen; the shell's message goes below it.
+  std::string stop = terminfo::Expand(*caps_.cup, rows_ - 1, 0) + "\r\n";
+  if (caps_.sgr0) stop += terminfo::Expand(*caps_.sgr0);
+  if (caps_.cnorm) stop += terminfo::Expand(*caps_.cnorm);
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
+  CopyInto(g_signalRestore.ending, sizeof g_signalRestore.ending, g_signalRestore.endingLength, ending);
+  CopyInto(g_signalRestore.restore, sizeof g_signalRestore.restore, g_signalRestore.restoreLength, stop);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void Terminal::Flush() {

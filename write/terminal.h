@@ -61,6 +61,10 @@ class Terminal final : public ArgumentHost {
   void ShowCursor();
   void Flush();
 
+  // From now on a signal that ends the program also clears the screen, as Esc would, and a
+  // stop leaves the cursor below the last row.
+  void ClearWhenInterrupted();
+
  private:
   Terminal() = default;
   void ReadSize();

@@ -437,6 +437,8 @@ TEST_F(ListingOnTerminal, CtrlCAndSignalsRestoreTheTerminal) {
     EXPECT_EQ(screen.LocalFlags() & ECHO, 0u);
     screen.SendKeys("\003");
     EXPECT_EQ(screen.WaitExit(), 128 + SIGINT);
+    EXPECT_EQ(screen.RowText(0), "");  // cleared as Esc would
+    EXPECT_EQ(screen.RowText(24), "");
     EXPECT_TRUE(screen.CursorVisible());
     EXPECT_NE(screen.LocalFlags() & ECHO, 0u);
     EXPECT_NE(screen.LocalFlags() & ICANON, 0u);
