@@ -184,6 +184,10 @@ TEST_F(DosFilesTest, MissingThingsGiveTheirErrors) {
   EXPECT_EQ(ErrorOf([&] { files.OpenOutput("TOOLONGNAME.TXT", 1); }), kErrorBadFileName);
   EXPECT_EQ(ErrorOf([&] { files.OpenOutput("BAD*.TXT", 1); }), kErrorBadFileName);
   EXPECT_EQ(ErrorOf([&] { files.OpenInput("SUB", 1); }), kErrorWriteProtected);
+  EXPECT_EQ(ErrorOf([&] { files.OpenByteFile("", 1); }), kErrorBadFileName);
+  EXPECT_EQ(ErrorOf([&] { files.OpenOutput("SUB\\", 1); }), kErrorBadFileName);
+  EXPECT_EQ(files.FindFirst(""), "");
+  EXPECT_EQ(files.FindFirst("C:\\"), "");
   EXPECT_EQ(files.CurrentDirectory(), "C:\\");
   EXPECT_FALSE(files.IsOpen(1));
 }

@@ -52,6 +52,12 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+// Whether a path ends in a name at all ("", "C:" and "\MODELS\" do not).
+bool EndsInName(std::string_view path) {
+  const std::string_view s = TrimBlanks(path);
+  return !s.empty() && s.back() != '\\' && s.back() != '/' && s.back() != ':';
+}
+
 bool IsDosNameChar(char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
   return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
@@ -445,6 +451,7 @@ DosFiles::OpenFile& DosFiles::File(int n, const char* place) {
 
 void DosFiles::Open(std::string_view name, int n, int kind, const char* place) {
   CheckFreeNumber(n, place);
+  if (!EndsInName(name)) Raise(kErrorBadFileName, place);
   const DosPath path = Parse(name, place);
   const std::string host = HostFile(path, kind == kInput ? Want::Existing : Want::Create, place);
 
@@ -739,6 +746,7 @@ bool DosFiles::IsOpen(int n) const { return files_.count(n) != 0; }
 
 void DosFiles::DeleteFile(std::string_view name) {
   const char* const place = "DeleteFile";
+  if (!EndsInName(name)) Raise(kErrorBadFileName, place);
   const std::string host = HostFile(Parse(name, place), Want::Existing, place);
   for (const auto& entry : files_) {
     if (entry.second->hostPath == host) Raise(kErrorFileAlreadyOpen, place);
@@ -748,6 +756,7 @@ void DosFiles::DeleteFile(std::string_view name) {
 
 void DosFiles::RenameFile(std::string_view from, std::string_view to) {
   const char* const place = "RenameFile";
+  if (!EndsInName(from) || !EndsInName(to)) Raise(kErrorBadFileName, place);
   const DosPath source = Parse(from, place);
   const DosPath target = Parse(to, place);
   if (source.drive != target.drive) Raise(kErrorRenameAcrossDisks, place);
@@ -761,6 +770,7 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
   const char* const place = "FindFirst";
   found_.clear();
   foundNext_ = 0;
+  if (!EndsInName(pattern)) return {};
   const DosPath path = Parse(pattern, place);
   if (path.parts.empty()) return {};
   const std::string& name = path.parts.back();
