@@ -256,11 +256,12 @@ void Terminal::RequestRows(int rows) {
 }
 
 void Terminal::ExtendedMode() {
-  if (Colour()) RequestRows(50);
+  const Adapter adapter = DisplayAdapter();
+  if (adapter == Adapter::kEga || adapter == Adapter::kVga) RequestRows(50);
 }
 
 void Terminal::NormalMode() {
-  if (Colour()) RequestRows(25);
+  if (DisplayAdapter() != Adapter::kMda) RequestRows(25);
 }
 
 int Terminal::ReadByte(int timeoutMs) {

@@ -22,6 +22,10 @@ inline constexpr int kKeyEscape = 0x1B;
 inline constexpr int kKeyOther = -1;   // a key that sends a sequence (arrows, function keys, ...)
 inline constexpr int kKeyClosed = -2;  // the terminal went away
 
+// The display adapters a batch file may meet; a terminal with colours counts as a VGA, one
+// without as a monochrome adapter.
+enum class Adapter { kUnknown = -1, kMda = 0, kCga = 1, kEga = 2, kVga = 3, kMcga = 4, kHercules = 5 };
+
 class Terminal final : public ArgumentHost {
  public:
   // The terminal on standard output, else the controlling terminal; nothing when there is
@@ -37,7 +41,7 @@ class Terminal final : public ArgumentHost {
   void ExtendedMode() override;  // asks for 50 rows
   void NormalMode() override;    // asks for 25 rows
 
-  bool Colour() const { return colours_ >= 8; }
+  Adapter DisplayAdapter() const { return colours_ >= 8 ? Adapter::kVga : Adapter::kMda; }
 
   // Writes cells from (row, column) on, in 80-column addressing: past column 79 the text goes on
   // in the next row, and it stops at the last cell of the screen. A direct write leaves the

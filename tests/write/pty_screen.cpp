@@ -270,4 +270,40 @@ unsigned PtyScreen::LocalFlags() const {
   return static_cast<unsigned>(mode.c_lflag);
 }
 
+PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    close(pipeFds[0]);
+    setenv("TERM", "xterm-256color", 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(WRITE_PROGRAM));
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(WRITE_PROGRAM, argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  PlainRun run;
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    run.output.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
 }  // namespace write_test

@@ -81,4 +81,11 @@ class PtyScreen {
   std::size_t scanned_ = 0;
 };
 
+// Runs the program in a session of its own with no terminal at all, standard output to a pipe.
+struct PlainRun {
+  int exitCode = -1;
+  std::string output;
+};
+PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments);
+
 }  // namespace write_test

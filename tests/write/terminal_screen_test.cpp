@@ -263,6 +263,23 @@ TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
   }
 }
 
+TEST(WriteWithoutTerminal, WritesPlainly) {
+  PlainRun run = RunWithoutTerminal({"Hello", "30", "/R10", "/L5", "/X"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "Hello\n");
+
+  run = RunWithoutTerminal({"/?"});
+  EXPECT_EQ(run.exitCode, 254);
+  EXPECT_EQ(run.output.rfind("WRITE v2.51d Command line syntax:\n\n", 0), 0u);
+  EXPECT_EQ(run.output.find("Press any key"), std::string::npos);  // no key to wait for
+
+  TempFolder folder;
+  const fs::path file = folder.File("PLAIN.TXT", "one\r\ntwo\x1Athree");
+  run = RunWithoutTerminal({"@" + file.string()});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, "one\ntwo\n");
+}
+
 class ListingOnTerminal : public ::testing::Test {
  protected:
   void ExpectRows(const PtyScreen& screen, int first, int last, int firstNumber) {
