@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kubrant/model/block_drawing_state.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/glyph_images.h"
 #include "kubrant/model/model_grid.h"
@@ -65,22 +66,27 @@ inline constexpr std::size_t kScreenWords = 16002;      // the whole 320 x 200 s
 inline constexpr std::size_t kHighlightBarWords = 642;  // a 320 x 8 bar
 
 struct ProgramState {
-  ProgramState() { GroupColour.fill(37); }
+  ProgramState() { groupColour.fill(37); }
 
   // The model and the editing state.
   model::Model model;
   Cursor3D cursor;
   CurrentBlock currentBlock;
   std::int16_t currentGroup = 1;                                 // 1..40
-  std::array<std::int16_t, model::kGroupCount + 1> GroupColour;  // index 1..40
+  std::array<std::int16_t, model::kGroupCount + 1> groupColour;  // index 1..40
   PickerPosition pickerPosition;
-  std::int16_t BackgroundColour = 3;  // colour number shown by palette register 0
+  std::int16_t backgroundColour = 3;  // colour number shown by palette register 0
 
   // Read-only tables and pictures, filled once at start-up.
   model::ShapeTables shapes;
   model::ColourTables colours;
   model::GlyphImages glyphs;  // read at start-up, right after the title picture (glyphs.loaded)
   model::Pictures pictures;   // picture 1's buffer is the screen buffer
+
+  // The 3D view: what the cell-under-cursor window shows (code -1 forces its next redraw) and
+  // the block drawing's scratch.
+  model::Cell shownBlock{-1, 0};
+  model::BlockDrawingState blockDrawing;
   std::array<std::string, kHelpPages + 1> helpPages{};  // index 1..24
   std::array<std::string, kManualEntries> manualLines{};
   std::int16_t manualTopLine = 0;
@@ -95,6 +101,10 @@ struct ProgramState {
   // highlight toggle); later calls only set its width and draw it.
   platform::ImageBuffer highlightBar{kHighlightBarWords};
   bool highlightBarMade = false;
+
+  // Input and menus: the last command read, and the text rows (0..20) the open menu skips.
+  std::int16_t commandCode = 0;
+  std::array<bool, 21> menuDisabled{};
 };
 
 }  // namespace kubrant
