@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "kubrant/model/block_drawing_state.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/glyph_images.h"
 #include "kubrant/model/model_grid.h"
@@ -82,11 +81,6 @@ struct ProgramState {
   model::ColourTables colours;
   model::GlyphImages glyphs;  // read at start-up, right after the title picture (glyphs.loaded)
   model::Pictures pictures;   // picture 1's buffer is the screen buffer
-
-  // The 3D view: what the cell-under-cursor window shows (code -1 forces its next redraw) and
-  // the block drawing's scratch.
-  model::Cell shownBlock{-1, 0};
-  model::BlockDrawingState blockDrawing;
   std::array<std::string, kHelpPages + 1> helpPages{};  // index 1..24
   std::array<std::string, kManualEntries> manualLines{};
   std::int16_t manualTopLine = 0;
@@ -101,10 +95,6 @@ struct ProgramState {
   // highlight toggle); later calls only set its width and draw it.
   platform::ImageBuffer highlightBar{kHighlightBarWords};
   bool highlightBarMade = false;
-
-  // Input and menus: the last command read, and the text rows (0..20) the open menu skips.
-  std::int16_t commandCode = 0;
-  std::array<bool, 21> menuDisabled{};
 };
 
 }  // namespace kubrant
