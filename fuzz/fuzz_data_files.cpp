@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Whatever was loaded indexes only inside the tables.
   for (int s = 0; s <= model::kShapeCount; ++s) {
     for (int k = 1; k <= model::kTransformCount; ++k) {
-      if (!model::IsShapeNumber(state->shapes.shapeTransform[s][k])) __builtin_trap();
+      if (!model::IsShapeNumber(state->shapes.ShapeTransform[s][k])) __builtin_trap();
     }
   }
   return 0;

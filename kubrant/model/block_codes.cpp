@@ -4,8 +4,8 @@ namespace kubrant::model {
 
 std::int16_t TransformCode(const ShapeTables& tables, std::int16_t code, int k) {
   if (k < 1 || k > kTransformCount || !IsKnownCode(code)) return code;
-  if (code <= kShapeCount) return tables.shapeTransform[code][k];
-  const int shape = tables.shapeTransform[ShapePart(code)][k];
+  if (code <= kShapeCount) return tables.ShapeTransform[code][k];
+  const int shape = tables.ShapeTransform[ShapePart(code)][k];
   const int result = 1000 * shape + GlyphKeyPart(code);
   // A shape that cannot carry the glyph (0 would leave the bare key, a plain shape 151..270;
   // above 32 the code no longer fits 16 bits) leaves the block as it is rather than change it

@@ -16,7 +16,7 @@ struct FaceColours {
 };
 
 // Colour number n -> face colours (p, q, r), screen colours 0..15 (11 shows black). Row 0 unused.
-inline constexpr std::array<FaceColours, kColourNumbers + 1> kFaceColourTable{{
+inline constexpr std::array<FaceColours, kColourNumbers + 1> FaceColourTable{{
     {0, 0, 0},                                                                     //
     {11, 8, 15}, {8, 7, 15},  {11, 1, 8},  {11, 6, 4},  {1, 8, 3},   {1, 8, 15},   // 1..6
     {1, 3, 9},   {3, 9, 15},  {1, 2, 10},  {3, 2, 10},  {2, 10, 15}, {2, 10, 14},  // 7..12
@@ -41,8 +41,8 @@ struct ColourRecordEntry {
 };
 
 struct ColourTables {
-  std::array<std::string, 16> colourDigits{};  // "00".."15"
-  std::array<ColourRecordEntry, kBlockColours + 1> colourRecord{};
+  std::array<std::string, 16> ColourDigits{};  // "00".."15"
+  std::array<ColourRecordEntry, kBlockColours + 1> ColourRecord{};
 };
 
 // Builds ColourDigits, then the ColourRecord table from FaceColourTable.

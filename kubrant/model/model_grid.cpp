@@ -13,16 +13,16 @@ void Down(std::uint8_t& count) {
 
 void AddCounts(Model& model, int x, int y, int z) {
   if (!InGrid(x, y, z)) return;
-  Up(model.counts.columnCounts[x][z]);
-  Up(model.counts.frontCounts[x][y]);
-  Up(model.counts.sideCounts[z][y]);
+  Up(model.counts.ColumnCounts[x][z]);
+  Up(model.counts.FrontCounts[x][y]);
+  Up(model.counts.SideCounts[z][y]);
 }
 
 void RemoveCounts(Model& model, int x, int y, int z) {
   if (!InGrid(x, y, z)) return;
-  Down(model.counts.columnCounts[x][z]);
-  Down(model.counts.frontCounts[x][y]);
-  Down(model.counts.sideCounts[z][y]);
+  Down(model.counts.ColumnCounts[x][z]);
+  Down(model.counts.FrontCounts[x][y]);
+  Down(model.counts.SideCounts[z][y]);
 }
 
 void ClearModel(Model& model) {

@@ -37,9 +37,9 @@ struct ModelGrid {
 // Occupied cells per vertical column [x][z], per front-to-back row [x][y] and per left-to-right
 // row [z][y].
 struct OccupancyCounts {
-  std::array<std::array<std::uint8_t, kGridDepth>, kGridWidth> columnCounts{};
-  std::array<std::array<std::uint8_t, kGridHeight>, kGridWidth> frontCounts{};
-  std::array<std::array<std::uint8_t, kGridHeight>, kGridDepth> sideCounts{};
+  std::array<std::array<std::uint8_t, kGridDepth>, kGridWidth> ColumnCounts{};
+  std::array<std::array<std::uint8_t, kGridHeight>, kGridWidth> FrontCounts{};
+  std::array<std::array<std::uint8_t, kGridHeight>, kGridDepth> SideCounts{};
 };
 
 // The model itself: grid and counters together, since every write keeps them in step.

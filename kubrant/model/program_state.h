@@ -65,16 +65,16 @@ inline constexpr std::size_t kScreenWords = 16002;      // the whole 320 x 200 s
 inline constexpr std::size_t kHighlightBarWords = 642;  // a 320 x 8 bar
 
 struct ProgramState {
-  ProgramState() { groupColour.fill(37); }
+  ProgramState() { GroupColour.fill(37); }
 
   // The model and the editing state.
   model::Model model;
   Cursor3D cursor;
   CurrentBlock currentBlock;
   std::int16_t currentGroup = 1;                                 // 1..40
-  std::array<std::int16_t, model::kGroupCount + 1> groupColour;  // index 1..40
+  std::array<std::int16_t, model::kGroupCount + 1> GroupColour;  // index 1..40
   PickerPosition pickerPosition;
-  std::int16_t backgroundColour = 3;  // colour number shown by palette register 0
+  std::int16_t BackgroundColour = 3;  // colour number shown by palette register 0
 
   // Read-only tables and pictures, filled once at start-up.
   model::ShapeTables shapes;

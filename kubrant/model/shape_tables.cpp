@@ -3,7 +3,7 @@
 namespace kubrant::model {
 
 void DeriveTransforms(ShapeTables& tables) {
-  auto& t = tables.shapeTransform;
+  auto& t = tables.ShapeTransform;
   t[0].fill(0);
   auto apply = [&t](int v, int k) -> int { return IsShapeNumber(v) ? t[v][k] : 0; };
   for (int s = 1; s <= kShapeCount; ++s) {

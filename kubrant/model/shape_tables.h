@@ -17,15 +17,15 @@ inline constexpr bool IsShapeNumber(int v) { return v >= 0 && v <= kShapeCount; 
 
 struct ShapeTables {
   // Entry 0 is empty, so an empty cell draws nothing.
-  std::array<std::string, kShapeCount + 1> shapeDrawing{};
+  std::array<std::string, kShapeCount + 1> ShapeDrawing{};
   // [shape][column]; column 0 is unused and row 0 is all 0, so an empty cell stays empty.
-  std::array<std::array<std::int16_t, kTransformCount + 1>, kShapeCount + 1> shapeTransform{};
-  std::array<std::int16_t, kShapeCount + 1> alternateShape{};
+  std::array<std::array<std::int16_t, kTransformCount + 1>, kShapeCount + 1> ShapeTransform{};
+  std::array<std::int16_t, kShapeCount + 1> AlternateShape{};
   // Index 0 unused.
-  std::array<std::int16_t, kGroupCount + 1> groupIcon{};
-  std::array<std::int16_t, kGroupCount + 1> groupSize{};
-  std::array<std::int16_t, kGroupCount + 1> groupSpare{};  // the third group number, kept unused
-  std::array<std::array<std::int16_t, kGroupMaxSize + 1>, kGroupCount + 1> groupShapes{};
+  std::array<std::int16_t, kGroupCount + 1> GroupIcon{};
+  std::array<std::int16_t, kGroupCount + 1> GroupSize{};
+  std::array<std::int16_t, kGroupCount + 1> GroupSpare{};  // the third group number, kept unused
+  std::array<std::array<std::int16_t, kGroupMaxSize + 1>, kGroupCount + 1> GroupShapes{};
 };
 
 // Columns 2, 4 and 6 are columns 1, 3 and 5 applied three times (the opposite quarter turn).

@@ -151,22 +151,22 @@ void LoadShapeTables(ProgramState& state, Platform& platform) {
   WithFile(platform, kShapeFile, 1, [&] {
     for (int g = 1; g <= model::kGroupCount; ++g) {
       const std::string place = "KUBRANT.DT2 group " + std::to_string(g);
-      t.groupIcon[g] = ReadShapeNumber(platform, place);
-      t.groupSize[g] = ReadIndex(platform, 1, model::kGroupMaxSize, place);
-      t.groupSpare[g] = ReadInteger(platform, place);
-      t.groupShapes[g].fill(0);
-      for (int i = 1; i <= t.groupSize[g]; ++i)
-        t.groupShapes[g][i] = ReadShapeNumber(platform, place);
+      t.GroupIcon[g] = ReadShapeNumber(platform, place);
+      t.GroupSize[g] = ReadIndex(platform, 1, model::kGroupMaxSize, place);
+      t.GroupSpare[g] = ReadInteger(platform, place);
+      t.GroupShapes[g].fill(0);
+      for (int i = 1; i <= t.GroupSize[g]; ++i)
+        t.GroupShapes[g][i] = ReadShapeNumber(platform, place);
     }
-    t.shapeDrawing[0].clear();
-    t.shapeTransform[0].fill(0);
-    t.alternateShape[0] = 0;
+    t.ShapeDrawing[0].clear();
+    t.ShapeTransform[0].fill(0);
+    t.AlternateShape[0] = 0;
     for (int s = 1; s <= model::kShapeCount; ++s) {
       const std::string place = "KUBRANT.DT2 shape " + std::to_string(s);
-      t.shapeDrawing[s] = platform.ReadStringField(1);
-      t.shapeTransform[s].fill(0);
-      for (int k : {1, 3, 5, 7, 8, 9}) t.shapeTransform[s][k] = ReadShapeNumber(platform, place);
-      t.alternateShape[s] = ReadShapeNumber(platform, place);
+      t.ShapeDrawing[s] = platform.ReadStringField(1);
+      t.ShapeTransform[s].fill(0);
+      for (int k : {1, 3, 5, 7, 8, 9}) t.ShapeTransform[s][k] = ReadShapeNumber(platform, place);
+      t.AlternateShape[s] = ReadShapeNumber(platform, place);
     }
   });
   model::DeriveTransforms(t);

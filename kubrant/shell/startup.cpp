@@ -116,10 +116,10 @@ void StartUp(ProgramState& state, platform::Platform& platform) {
     }
   }
 
-  state.backgroundColour = 3;
+  state.BackgroundColour = 3;
   state.currentGroup = 1;
   state.currentBlock = CurrentBlock{1, 37};
-  state.groupColour.fill(37);
+  state.GroupColour.fill(37);
   state.pickerPosition = PickerPosition{0, 4, 1};
 
   // Drive and directory come from two readings of the same string.

@@ -39,17 +39,17 @@ TEST(ModelGrid, CountsTrackTheirColumnAndRowsAndNeverWrap) {
   auto model = std::make_unique<Model>();
   AddCounts(*model, 3, 4, 5);
   AddCounts(*model, 3, 6, 5);
-  EXPECT_EQ(model->counts.columnCounts[3][5], 2);
-  EXPECT_EQ(model->counts.frontCounts[3][4], 1);
-  EXPECT_EQ(model->counts.frontCounts[3][6], 1);
-  EXPECT_EQ(model->counts.sideCounts[5][4], 1);
-  EXPECT_EQ(model->counts.sideCounts[5][6], 1);
+  EXPECT_EQ(model->counts.ColumnCounts[3][5], 2);
+  EXPECT_EQ(model->counts.FrontCounts[3][4], 1);
+  EXPECT_EQ(model->counts.FrontCounts[3][6], 1);
+  EXPECT_EQ(model->counts.SideCounts[5][4], 1);
+  EXPECT_EQ(model->counts.SideCounts[5][6], 1);
   RemoveCounts(*model, 3, 4, 5);
   RemoveCounts(*model, 3, 4, 5);  // one too many: stays at 0
-  EXPECT_EQ(model->counts.columnCounts[3][5], 0);
-  EXPECT_EQ(model->counts.frontCounts[3][4], 0);
-  EXPECT_EQ(model->counts.sideCounts[5][4], 0);
-  EXPECT_EQ(model->counts.frontCounts[3][6], 1);
+  EXPECT_EQ(model->counts.ColumnCounts[3][5], 0);
+  EXPECT_EQ(model->counts.FrontCounts[3][4], 0);
+  EXPECT_EQ(model->counts.SideCounts[5][4], 0);
+  EXPECT_EQ(model->counts.FrontCounts[3][6], 1);
 }
 
 TEST(ModelGrid, ClearModelEmptiesEveryCellAndCounter) {
@@ -65,17 +65,17 @@ TEST(ModelGrid, ClearModelEmptiesEveryCellAndCounter) {
   // The counters kept by the writes above equal the grid's own count.
   for (int x = 0; x < kGridWidth; ++x)
     for (int z = 0; z < kGridDepth; ++z)
-      ASSERT_EQ(model->counts.columnCounts[x][z], CountColumn(*model, x, z));
+      ASSERT_EQ(model->counts.ColumnCounts[x][z], CountColumn(*model, x, z));
 
   ClearModel(*model);
   for (int z = 0; z < kGridDepth; ++z)
     for (int y = 0; y < kGridHeight; ++y)
       for (int x = 0; x < kGridWidth; ++x) ASSERT_EQ(CellAt(*model, x, y, z), Cell{});
-  for (const auto& row : model->counts.columnCounts)
+  for (const auto& row : model->counts.ColumnCounts)
     for (auto c : row) ASSERT_EQ(c, 0);
-  for (const auto& row : model->counts.frontCounts)
+  for (const auto& row : model->counts.FrontCounts)
     for (auto c : row) ASSERT_EQ(c, 0);
-  for (const auto& row : model->counts.sideCounts)
+  for (const auto& row : model->counts.SideCounts)
     for (auto c : row) ASSERT_EQ(c, 0);
 }
 

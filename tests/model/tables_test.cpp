@@ -15,9 +15,9 @@ namespace {
 TEST(ColourTables, DigitsAndRecordsFollowTheFaceColoursAndArrangements) {
   ColourTables t;
   BuildColourTables(t);
-  EXPECT_EQ(t.colourDigits[0], "00");
-  EXPECT_EQ(t.colourDigits[9], "09");
-  EXPECT_EQ(t.colourDigits[15], "15");
+  EXPECT_EQ(t.ColourDigits[0], "00");
+  EXPECT_EQ(t.ColourDigits[9], "09");
+  EXPECT_EQ(t.ColourDigits[15], "15");
 
   struct Case {
     int colour;
@@ -35,10 +35,10 @@ TEST(ColourTables, DigitsAndRecordsFollowTheFaceColoursAndArrangements) {
            {144, {"09", "12", "05"}},  // colour 24, arrangement 5
        }) {
     SCOPED_TRACE(c.colour);
-    EXPECT_EQ(t.colourRecord[c.colour].index, c.colour);
-    EXPECT_EQ(t.colourRecord[c.colour].faceText, c.xyz);
+    EXPECT_EQ(t.ColourRecord[c.colour].index, c.colour);
+    EXPECT_EQ(t.ColourRecord[c.colour].faceText, c.xyz);
   }
-  EXPECT_EQ(t.colourRecord[42].faceColour, (std::array<std::uint8_t, 3>{9, 3, 1}));
+  EXPECT_EQ(t.ColourRecord[42].faceColour, (std::array<std::uint8_t, 3>{9, 3, 1}));
 }
 
 TEST(ColourTables, NextArrangementStaysWithinItsColourNumber) {
@@ -78,37 +78,37 @@ ShapeTables SampleTransforms() {
   ShapeTables t;
   for (int s = 1; s <= kShapeCount; ++s)
     for (int k = 1; k <= kTransformCount; ++k)
-      t.shapeTransform[s][k] = static_cast<std::int16_t>(s);
+      t.ShapeTransform[s][k] = static_cast<std::int16_t>(s);
   // Column 1 turns 2 -> 3 -> 4 -> 5 -> 2 (a quarter-turn cycle); column 7 sends 2 to 9.
-  t.shapeTransform[2][1] = 3;
-  t.shapeTransform[3][1] = 4;
-  t.shapeTransform[4][1] = 5;
-  t.shapeTransform[5][1] = 2;
-  t.shapeTransform[2][7] = 9;
-  t.shapeTransform[2][8] = 40;  // a shape too large to carry a glyph in 16 bits
-  t.shapeTransform[2][9] = 0;
+  t.ShapeTransform[2][1] = 3;
+  t.ShapeTransform[3][1] = 4;
+  t.ShapeTransform[4][1] = 5;
+  t.ShapeTransform[5][1] = 2;
+  t.ShapeTransform[2][7] = 9;
+  t.ShapeTransform[2][8] = 40;  // a shape too large to carry a glyph in 16 bits
+  t.ShapeTransform[2][9] = 0;
   DeriveTransforms(t);
   return t;
 }
 
 TEST(ShapeTables, DerivedColumnIsTheFirstAppliedThreeTimes) {
   ShapeTables t = SampleTransforms();
-  EXPECT_EQ(t.shapeTransform[2][2], 5);  // 2 -> 3 -> 4 -> 5
-  EXPECT_EQ(t.shapeTransform[3][2], 2);
-  EXPECT_EQ(t.shapeTransform[5][2], 4);
-  EXPECT_EQ(t.shapeTransform[7][2], 7);
-  EXPECT_EQ(t.shapeTransform[7][4], 7);
-  EXPECT_EQ(t.shapeTransform[7][6], 7);
-  for (int k = 1; k <= kTransformCount; ++k) EXPECT_EQ(t.shapeTransform[0][k], 0);
+  EXPECT_EQ(t.ShapeTransform[2][2], 5);  // 2 -> 3 -> 4 -> 5
+  EXPECT_EQ(t.ShapeTransform[3][2], 2);
+  EXPECT_EQ(t.ShapeTransform[5][2], 4);
+  EXPECT_EQ(t.ShapeTransform[7][2], 7);
+  EXPECT_EQ(t.ShapeTransform[7][4], 7);
+  EXPECT_EQ(t.ShapeTransform[7][6], 7);
+  for (int k = 1; k <= kTransformCount; ++k) EXPECT_EQ(t.ShapeTransform[0][k], 0);
 }
 
 TEST(ShapeTables, DerivingNeverLeavesTheTableForValuesOutsideIt) {
   ShapeTables t;
-  t.shapeTransform[1][1] = 400;
-  t.shapeTransform[2][3] = -7;
+  t.ShapeTransform[1][1] = 400;
+  t.ShapeTransform[2][3] = -7;
   DeriveTransforms(t);
-  EXPECT_EQ(t.shapeTransform[1][2], 0);
-  EXPECT_EQ(t.shapeTransform[2][4], 0);
+  EXPECT_EQ(t.ShapeTransform[1][2], 0);
+  EXPECT_EQ(t.ShapeTransform[2][4], 0);
 }
 
 TEST(BlockCodes, TransformCodeTurnsTheShapeAndKeepsTheGlyph) {
@@ -225,8 +225,8 @@ TEST(ProgramState, StartsWithTheStartUpValues) {
   EXPECT_EQ(s->currentBlock.shape, 1);
   EXPECT_EQ(s->currentBlock.colour, 37);
   EXPECT_EQ(s->currentGroup, 1);
-  for (int g = 1; g <= kGroupCount; ++g) EXPECT_EQ(s->groupColour[g], 37);
-  EXPECT_EQ(s->backgroundColour, 3);
+  for (int g = 1; g <= kGroupCount; ++g) EXPECT_EQ(s->GroupColour[g], 37);
+  EXPECT_EQ(s->BackgroundColour, 3);
   EXPECT_EQ(s->cursor.x + s->cursor.y + s->cursor.z, 0);
   EXPECT_EQ(s->ScreenBuffer().CapacityWords(), 16002u);
   EXPECT_EQ(s->pictures[Picture::Floor].CapacityWords(), 8002u);

@@ -94,47 +94,47 @@ TEST_F(DataFiles, PicturesAndGlyphsComeFromTheirOffsets) {
 
 TEST_F(DataFiles, ColourTablesAreBuilt) {
   ASSERT_EQ(Load(), -1);
-  EXPECT_EQ(state->colours.colourDigits[11], "11");
-  EXPECT_EQ(state->colours.colourRecord[37].faceText,
+  EXPECT_EQ(state->colours.ColourDigits[11], "11");
+  EXPECT_EQ(state->colours.ColourRecord[37].faceText,
             (std::array<std::string, 3>{"01", "03", "09"}));
-  EXPECT_EQ(state->colours.colourRecord[0].faceText,
+  EXPECT_EQ(state->colours.ColourRecord[0].faceText,
             (std::array<std::string, 3>{"00", "00", "00"}));
 }
 
 TEST_F(DataFiles, GroupsAndShapesAreReadInOrder) {
   ASSERT_EQ(Load(), -1);
   const model::ShapeTables& t = state->shapes;
-  EXPECT_EQ(t.groupIcon[1], 1);
-  EXPECT_EQ(t.groupSpare[1], 8);  // 7.6 taken to the nearest integer
-  EXPECT_EQ(t.groupShapes[1][1], 201);
+  EXPECT_EQ(t.GroupIcon[1], 1);
+  EXPECT_EQ(t.GroupSpare[1], 8);  // 7.6 taken to the nearest integer
+  EXPECT_EQ(t.GroupShapes[1][1], 201);
   // Group 5 has 12 shapes; group 6 starts right after them.
-  EXPECT_EQ(t.groupSize[5], 12);
-  for (int i = 1; i <= 12; ++i) EXPECT_EQ(t.groupShapes[5][i], 100 + i);
-  EXPECT_EQ(t.groupIcon[6], 6);
-  EXPECT_EQ(t.groupSize[6], 1);
-  EXPECT_EQ(t.groupShapes[6][1], 206);
-  EXPECT_EQ(t.groupIcon[40], 40);
-  EXPECT_EQ(t.groupShapes[40][1], 240);
+  EXPECT_EQ(t.GroupSize[5], 12);
+  for (int i = 1; i <= 12; ++i) EXPECT_EQ(t.GroupShapes[5][i], 100 + i);
+  EXPECT_EQ(t.GroupIcon[6], 6);
+  EXPECT_EQ(t.GroupSize[6], 1);
+  EXPECT_EQ(t.GroupShapes[6][1], 206);
+  EXPECT_EQ(t.GroupIcon[40], 40);
+  EXPECT_EQ(t.GroupShapes[40][1], 240);
 
-  EXPECT_EQ(t.shapeDrawing[0], "");
-  EXPECT_EQ(t.shapeDrawing[1], "BM+1,1 CX1 R12 S1");  // the comma inside the quotes is kept
-  EXPECT_EQ(t.shapeDrawing[332], "BM+1,1 CX1 R12 S332");
-  EXPECT_EQ(t.alternateShape[1], 2);
-  EXPECT_EQ(t.alternateShape[332], 0);
-  EXPECT_EQ(t.shapeTransform[7][9], 7);
+  EXPECT_EQ(t.ShapeDrawing[0], "");
+  EXPECT_EQ(t.ShapeDrawing[1], "BM+1,1 CX1 R12 S1");  // the comma inside the quotes is kept
+  EXPECT_EQ(t.ShapeDrawing[332], "BM+1,1 CX1 R12 S332");
+  EXPECT_EQ(t.AlternateShape[1], 2);
+  EXPECT_EQ(t.AlternateShape[332], 0);
+  EXPECT_EQ(t.ShapeTransform[7][9], 7);
 }
 
 TEST_F(DataFiles, PeriodFourCycleOfColumnOneGivesColumnTwo) {
   ASSERT_EQ(Load(), -1);
   const model::ShapeTables& t = state->shapes;
   // 2 -> 3 -> 4 -> 5 -> 2: three steps forward are one step back.
-  EXPECT_EQ(t.shapeTransform[2][2], 5);
-  EXPECT_EQ(t.shapeTransform[3][2], 2);
-  EXPECT_EQ(t.shapeTransform[4][2], 3);
-  EXPECT_EQ(t.shapeTransform[5][2], 4);
-  EXPECT_EQ(t.shapeTransform[6][2], 6);
-  EXPECT_EQ(t.shapeTransform[6][4], 6);
-  EXPECT_EQ(t.shapeTransform[6][6], 6);
+  EXPECT_EQ(t.ShapeTransform[2][2], 5);
+  EXPECT_EQ(t.ShapeTransform[3][2], 2);
+  EXPECT_EQ(t.ShapeTransform[4][2], 3);
+  EXPECT_EQ(t.ShapeTransform[5][2], 4);
+  EXPECT_EQ(t.ShapeTransform[6][2], 6);
+  EXPECT_EQ(t.ShapeTransform[6][4], 6);
+  EXPECT_EQ(t.ShapeTransform[6][6], 6);
   EXPECT_EQ(model::TransformCode(t, 2151, 2), 5151);
 }
 

@@ -87,19 +87,19 @@ TEST(StartUp, EverySettingStartsAtItsInitialValue) {
   platform::Platform platform(frontend, SettingsFor(folder), "");
   auto state = std::make_unique<ProgramState>();
   // Values a previous run could have left are all put back.
-  state->backgroundColour = 9;
+  state->BackgroundColour = 9;
   state->currentGroup = 7;
   state->currentBlock = {5, 12};
-  state->groupColour[3] = 1;
+  state->GroupColour[3] = 1;
   state->pickerPosition = {2, 1, 1};
   StartUp(*state, platform);
   const Settings& s = state->settings;
   EXPECT_EQ(s.displayClass, "VGA");
-  EXPECT_EQ(state->backgroundColour, 3);
+  EXPECT_EQ(state->BackgroundColour, 3);
   EXPECT_EQ(state->currentGroup, 1);
   EXPECT_EQ(state->currentBlock.shape, 1);
   EXPECT_EQ(state->currentBlock.colour, 37);
-  for (int g = 1; g <= model::kGroupCount; ++g) EXPECT_EQ(state->groupColour[g], 37);
+  for (int g = 1; g <= model::kGroupCount; ++g) EXPECT_EQ(state->GroupColour[g], 37);
   EXPECT_EQ(state->pickerPosition.page, 0);
   EXPECT_EQ(state->pickerPosition.row, 4);
   EXPECT_EQ(state->pickerPosition.column, 1);
