@@ -30,8 +30,8 @@
 namespace write_tool {
 namespace {
 
-constexpr int kCursorReportTimeoutMs = 300;
-constexpr int kResizeTimeoutMs = 500;
+constexpr int kCursorReportTimeoutMs = 500;
+constexpr int kResizeTimeoutMs = 750;
 constexpr int kEscapeSequenceGapMs = 40;
 constexpr int kColumnsPerRow = 80;
 
