@@ -24,27 +24,30 @@ constexpr std::array<Rgb, 16> kColours{{{0, 0, 0},       {0, 0, 170},     {0, 17
                                         {255, 255, 255}}};
 
 // Face colours (X, Y, Z) of a few block colours in their first arrangement.
-constexpr std::array<std::array<int, 3>, 5> kBlockColours{{{1, 3, 9},     // colour 7
-                                                           {4, 12, 14},   // colour 17
+constexpr std::array<std::array<int, 3>, 5> kBlockColours{{{4, 12, 14},   // colour 17
                                                            {2, 10, 15},   // colour 11
                                                            {8, 7, 15},    // colour 2
-                                                           {6, 14, 15}}}; // colour 14
+                                                           {6, 14, 15},   // colour 14
+                                                           {5, 13, 15}}}; // colour 21
 
 constexpr int kBackground = 3;  // the editor's start-up background, cyan
 constexpr int kCellW = 22, kCellH = 19;
-constexpr int kColumns = 2, kRowsPerColumn = 20;
+constexpr int kRowsPerColumn = 20;
 constexpr int kMargin = 6, kGap = 14;
-constexpr int kScale = 3;
 
 }  // namespace
 
-bool WriteContactSheet(const Library& lib, const std::string& path, std::string* error) {
+bool WriteContactSheet(const Library& lib, const std::string& path, std::string* error, int first,
+                       int count, int kScale) {
+  const int kColumns = (count + kRowsPerColumn - 1) / kRowsPerColumn;
+  const int rows = count < kRowsPerColumn ? count : kRowsPerColumn;
   const int colW = kMaxGroupSize * kCellW;
   const int w = kMargin * 2 + kColumns * colW + (kColumns - 1) * kGap;
-  const int h = kMargin * 2 + kRowsPerColumn * kCellH;
+  const int h = kMargin * 2 + rows * kCellH;
   std::vector<std::uint8_t> pix(static_cast<std::size_t>(w * h), kBackground);
-  for (std::size_t g = 0; g < lib.groups.size(); ++g) {
-    int col = static_cast<int>(g) / kRowsPerColumn, row = static_cast<int>(g) % kRowsPerColumn;
+  for (std::size_t g = static_cast<std::size_t>(first); g < static_cast<std::size_t>(first + count); ++g) {
+    int at = static_cast<int>(g) - first;
+    int col = at / kRowsPerColumn, row = at % kRowsPerColumn;
     const auto& faces = kBlockColours[g % kBlockColours.size()];
     for (std::size_t i = 0; i < lib.groups[g].shapes.size(); ++i) {
       const Shape& s = lib.shapes[static_cast<std::size_t>(lib.groups[g].shapes[i])];

@@ -8,6 +8,8 @@
 
 namespace kubrant::datagen::shapes {
 
-bool WriteContactSheet(const Library& library, const std::string& path, std::string* error);
+// Groups first .. first + count - 1, in columns of up to 20 groups, each pixel scale x scale.
+bool WriteContactSheet(const Library& library, const std::string& path, std::string* error,
+                       int first = 0, int count = kGroupCount, int scale = 3);
 
 }  // namespace kubrant::datagen::shapes

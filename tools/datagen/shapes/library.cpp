@@ -1,6 +1,7 @@
 #include "tools/datagen/shapes/library.h"
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -476,7 +477,25 @@ Library BuildLibrary(const std::string& text) {
       throw SourceError("shape " + std::to_string(n) + ": its drawing does not give its picture");
     }
   }
+  // Shape 17 blanks a block by drawing over it in the background colour.
+  const Raster& erase = lib.shapes[kEraseShape].raster;
+  for (int n = 1; n <= kShapeCount; ++n) {
+    const Raster& r = lib.shapes[static_cast<std::size_t>(n)].raster;
+    for (std::size_t i = 0; i < r.ink.size(); ++i) {
+      if (r.ink[i] != kEmpty && (erase.ink[i] == kEmpty || erase.ink[i] == kBlack)) {
+        throw SourceError("shape " + std::to_string(n) + " draws outside the field pixels of shape 17");
+      }
+    }
+  }
   return lib;
+}
+
+Library BuildLibraryFromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SourceError("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return BuildLibrary(text.str());
 }
 
 std::string Dt2Text(const Library& lib) {

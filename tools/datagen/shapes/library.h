@@ -73,6 +73,9 @@ Orientation ModeOrientation(int mode);
 // Reads the source text and builds everything. Throws SourceError with the line on a fault.
 Library BuildLibrary(const std::string& sourceText);
 
+// The same from a source file; throws SourceError when it cannot be read.
+Library BuildLibraryFromFile(const std::string& path);
+
 // Fingerprint of a solid, and of a family's solid in an orientation.
 // With loose, points on the surface count as inside.
 Fingerprint PrintOf(const Solid& solid, bool loose = false);

@@ -24,7 +24,8 @@ struct Projected {
   double x, y;  // screen offsets, y downwards
 };
 Projected Project(const Vec3& p) { return {12 * p.x + 5 * p.z, -(10 * p.y + 5 * p.z)}; }
-int RoundPixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Halves go up; vertices come out of plane clipping a hair off their true place.
+int RoundPixel(double v) { return static_cast<int>(std::floor(v + 0.5 + 1e-6)); }
 
 bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir) {
   Vec3 d = dir.Normalized();
@@ -68,6 +69,41 @@ bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir) {
   if (v.Length() < 1e-9) return false;
   v = v.Normalized();
   return !Inside(solid, q + v * kR) && !Inside(solid, q - v * kR);
+}
+
+// Limits the line p + t dir to the inside of a convex face polygon (in its plane).
+bool ClipToFace(const Face& f, const Vec3& p, const Vec3& dir, double* t0, double* t1) {
+  Vec3 centre{};
+  for (const Vec3& v : f.polygon) centre = centre + v;
+  centre = centre * (1.0 / static_cast<double>(f.polygon.size()));
+  for (std::size_t k = 0; k < f.polygon.size(); ++k) {
+    const Vec3& a = f.polygon[k];
+    const Vec3& b = f.polygon[(k + 1) % f.polygon.size()];
+    Vec3 m = f.plane.n.Cross(b - a);
+    if (m.Dot(centre - a) < 0) m = m * -1.0;
+    double md = m.Dot(dir), mp = m.Dot(p - a);
+    if (std::fabs(md) < 1e-12) {
+      if (mp < -1e-12) return false;
+      continue;
+    }
+    double t = -mp / md;
+    if (md > 0) *t0 = std::fmax(*t0, t); else *t1 = std::fmin(*t1, t);
+  }
+  return *t1 - *t0 > 1e-9;
+}
+
+bool FaceCrossing(const Face& f, const Face& g, Vec3* a, Vec3* b) {
+  Vec3 dir = f.plane.n.Cross(g.plane.n);
+  if (dir.Length() < 1e-9) return false;
+  // A point on both planes.
+  Vec3 n1 = f.plane.n, n2 = g.plane.n;
+  double d1 = f.plane.d, d2 = g.plane.d;
+  Vec3 p = (n2.Cross(dir) * d1 + dir.Cross(n1) * d2) * (1.0 / dir.Dot(dir));
+  double t0 = -1e9, t1 = 1e9;
+  if (!ClipToFace(f, p, dir, &t0, &t1) || !ClipToFace(g, p, dir, &t0, &t1)) return false;
+  *a = p + dir * t0;
+  *b = p + dir * t1;
+  return true;
 }
 
 bool IsVisible(const Solid& solid, const Vec3& q) {
@@ -120,21 +156,24 @@ Ink FieldForNormal(const Vec3& n) {
 
 Raster RenderSolid(const Solid& solid, bool edges) {
   Raster r;
-  // Faces: one ray per pixel; a pixel on the very boundary counts as covered, so that an
-  // edgeless shape covers its outline too.
-  Solid grown = solid;
-  for (Component& c : grown.components) {
-    for (ConvexPart& p : c.add) for (Plane& pl : p.planes) pl.d += 1e-7;
-    for (ConvexPart& p : c.cut) for (Plane& pl : p.planes) pl.d -= 1e-7;
-  }
+  // Faces: one ray per pixel. A pixel the ray only grazes counts as covered when a ray a
+  // hair beside it hits, so that an edgeless shape covers its outline too.
   const Vec3 away = kToViewer * -1.0;
+  // The first ray sits a hair off the pixel's centre, so that a pixel on the seam of two
+  // parts in one plane takes that plane's field, not that of a hidden face meeting the seam.
+  const double nudge[5][2] = {{0.7e-3, 0.3e-3}, {1e-3, 1e-3}, {-1e-3, 1e-3}, {1e-3, -1e-3}, {-1e-3, -1e-3}};
   for (int dy = 0; dy > -Raster::kHeight; --dy) {
     for (int dx = 0; dx < Raster::kWidth; ++dx) {
-      Vec3 onFront{dx / 12.0, -dy / 10.0, 0};
-      Vec3 origin = onFront - away * 0.5;
-      double t;
-      Vec3 n;
-      if (FirstEntry(grown, origin, away, 0, &t, &n)) r.At(dx, dy) = FieldForNormal(n);
+      for (const auto& nd : nudge) {
+        Vec3 onFront{(dx + nd[0]) / 12.0, (-dy + nd[1]) / 10.0, 0};
+        Vec3 origin = onFront - away * 0.5;
+        double t;
+        Vec3 n;
+        if (FirstEntry(solid, origin, away, 0, &t, &n)) {
+          r.At(dx, dy) = FieldForNormal(n);
+          break;
+        }
+      }
     }
   }
   if (!edges) return r;
@@ -159,15 +198,29 @@ Raster RenderSolid(const Solid& solid, bool edges) {
       if (IsFeature(solid, q, b - a) && IsVisible(solid, q)) lines.At(x, y) = kBlack;
     }
   };
+  std::vector<const Face*> faces;
+  std::vector<int> partOf;
+  int partNo = 0;
   for (const Component& c : solid.components) {
     for (const auto* list : {&c.add, &c.cut}) {
       for (const ConvexPart& p : *list) {
         for (const Face& f : p.faces) {
+          faces.push_back(&f);
+          partOf.push_back(partNo);
           for (std::size_t k = 0; k < f.polygon.size(); ++k) {
             drawEdge(f.polygon[k], f.polygon[(k + 1) % f.polygon.size()]);
           }
         }
+        ++partNo;
       }
+    }
+  }
+  // Where the faces of two parts cross, the solid may have a crease that is no part's edge.
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    for (std::size_t j = i + 1; j < faces.size(); ++j) {
+      if (partOf[i] == partOf[j]) continue;
+      Vec3 a, b;
+      if (FaceCrossing(*faces[i], *faces[j], &a, &b)) drawEdge(a, b);
     }
   }
   for (std::size_t i = 0; i < r.ink.size(); ++i) {
