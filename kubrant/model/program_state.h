@@ -95,6 +95,10 @@ struct ProgramState {
   // highlight toggle); later calls only set its width and draw it.
   platform::ImageBuffer highlightBar{kHighlightBarWords};
   bool highlightBarMade = false;
+
+  // Input and menus: the last command read, and the text rows (0..20) the open menu skips.
+  std::int16_t commandCode = 0;
+  std::array<bool, 21> menuDisabled{};
 };
 
 }  // namespace kubrant

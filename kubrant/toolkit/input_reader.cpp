@@ -1,0 +1,122 @@
+// The command reader polls the keyboard, the mouse buttons and the mouse motion in that order,
+// again and again, until one of them gives a command. Motion is summed over the polls of one
+// call only, so a cursor step needs more than the threshold within one wait, and what is left
+// over after a step is dropped. When a key and a mouse condition come in the same poll, the mouse
+// wins; of the mouse conditions, vertical motion wins over horizontal, which wins over buttons.
+//
+// The loop itself never sleeps: every read that finds nothing lets the frontend pace the polling
+// (a window waits briefly for events, the test harness advances its clock).
+
+#include "kubrant/toolkit/input_reader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace kubrant::toolkit {
+namespace {
+
+// Extended keys (a zero byte, then the scan code) that give a command.
+int ExtendedKeyCommand(std::uint8_t scanCode) {
+  switch (scanCode) {
+    case 72: return kCommandUp;
+    case 80: return kCommandDown;
+    case 75: return kCommandLeft;
+    case 77: return kCommandRight;
+    case 73: return kCommandPgUp;
+    case 81: return kCommandPgDn;
+    case 62: return kCommandRedraw;            // F4
+    case 61: return kCommandClear;             // F3
+    case 83: return kCommandErase;             // Del
+    case 86: return kCommandErase;             // Shift-F3
+    case 64: return kCommandRotation;          // F6
+    case 67: return kCommandFileMenu;          // F9
+    case 63: return kCommandBackground;        // F5
+    case 66: return kCommandPrintMenu;         // F8
+    case 60: return kCommandPicker;            // F2
+    case 65: return kCommandMarkRange;         // F7
+    case 68: return kCommandQuit;              // F10
+    case 85: return kCommandPickUp;            // Shift-F2
+    case 88: return kCommandRecolourCell;      // Shift-F5
+    case 89: return kCommandSwapCellShape;     // Shift-F6
+    case 90: return kCommandLastRange;         // Shift-F7
+    case 71: return kCommandHome;
+    case 108: return kCommandRecolourCurrent;  // Alt-F5
+    case 109: return kCommandSwapCurrentShape; // Alt-F6
+    case 79: return kCommandEnd;
+    case 98: return kCommandCycleArrangement;  // Ctrl-F5
+    case 59: return kCommandHelp;              // F1
+    default: return 0;
+  }
+}
+
+// The command of one key text, or 0 for a key that gives none.
+int KeyCommand(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') return ExtendedKeyCommand(static_cast<std::uint8_t>(key[1]));
+  if (key.size() != 1) return 0;
+  const int c = static_cast<std::uint8_t>(key[0]);
+  if (c == 13) return kCommandEnter;  // Enter and Ctrl-M are the same key text
+  if (c == 27) return kCommandEsc;
+  if (c == 32) return kCommandSpace;
+  if (c >= 33 && c <= 126) return c + 118;
+  if (c >= 1 && c <= 26) return c + 244;
+  return 0;
+}
+
+bool LeftButton(int buttons) { return (buttons & 1) != 0; }
+
+// The motion sums are 16-bit; a mouse flung far in one wait stops at the limit instead of
+// wrapping round to the other direction.
+std::int16_t AddMickeys(std::int16_t sum, int mickeys) {
+  return static_cast<std::int16_t>(std::clamp(sum + mickeys, -32768, 32767));
+}
+
+}  // namespace
+
+int ReadCommand(ProgramState& state, platform::Platform& platform) {
+  const bool mouse = state.settings.mousePresent != 0;
+  const int threshold = state.settings.mouseThreshold;
+  const int negativeThreshold = state.settings.negativeMouseThreshold;
+  std::int16_t dx = 0;
+  std::int16_t dy = 0;
+
+  // One click gives one Enter: a left button still held from the last command must go up first.
+  if (mouse) {
+    while (LeftButton(platform.MouseButtons())) {
+    }
+  }
+
+  int code = 0;
+  while (code == 0) {
+    const std::string key = platform.ReadKey();
+    int buttons = 0;
+    if (mouse) {
+      buttons = platform.MouseButtons();
+      const auto [mx, my] = platform.MouseMotion();
+      dx = AddMickeys(dx, mx);
+      dy = AddMickeys(dy, my);
+    }
+    code = KeyCommand(key);
+    if (mouse) {
+      // Right or middle button held: vertical motion moves in depth.
+      const bool depth = buttons == 4 || buttons == 2 || buttons == 6;
+      if (buttons == 4 || buttons == 5 || buttons == 3 || buttons == 7) code = kCommandEsc;
+      if (buttons == 1) code = kCommandEnter;
+      if (dx < negativeThreshold) code = kCommandLeft;
+      if (dx > threshold) code = kCommandRight;
+      if (dy > threshold) code = depth ? kCommandPgDn : kCommandDown;
+      if (dy < negativeThreshold) code = depth ? kCommandPgUp : kCommandUp;
+    }
+  }
+  state.commandCode = static_cast<std::int16_t>(code);
+  return code;
+}
+
+void FlushKeyboard(platform::Platform& platform) {
+  bool lastGotKey = true;
+  while (lastGotKey) {
+    for (int i = 0; i < 15; ++i) lastGotKey = !platform.ReadKey().empty();
+  }
+}
+
+}  // namespace kubrant::toolkit

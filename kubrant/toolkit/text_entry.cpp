@@ -1,0 +1,123 @@
+// The entry field keeps its characters in a buffer that always equals what its cells show; the
+// block cursor is the highlight bar one cell wide, laid over the cell with Xor. Every change to
+// the cells takes the cursor off first and puts it back afterwards, so the Xor never lands on a
+// half-drawn cell.
+
+#include "kubrant/toolkit/text_entry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "kubrant/model/background.h"
+#include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/platform/font.h"
+
+namespace kubrant::toolkit {
+namespace {
+
+constexpr int kColumns = 40;
+
+// Characters of DOS file names, plus the drive colon and the backslash of a path.
+bool Accepted(char ch, int mode) {
+  const auto c = static_cast<unsigned char>(ch);
+  if (c == '\\' || c == ':') return mode == kEntryPath;
+  return c == '!' || (c >= '#' && c <= ')') || c == '-' || (c >= '0' && c <= '9') ||
+         (c >= '@' && c <= 'Z') || c == '_' || c == '`' || c == '{' || c == '}' || c == '~';
+}
+
+// A cell whose glyph has no pixels reads back as nothing.
+bool BlankCell(char ch) {
+  const auto glyph = platform::Glyph8x8(static_cast<std::uint8_t>(ch));
+  return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t bits) { return bits == 0; });
+}
+
+std::string Upper(std::string key) {
+  // Only a typed character changes; an extended key's scan code is left alone, or Ctrl-Left
+  // (scan code 115, "s") would become Del (83, "S").
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  return key;
+}
+
+}  // namespace
+
+void EditText(ProgramState& state, platform::Platform& platform, int row, int col,
+              std::string& text, int& mode) {
+  // The field ends at the right edge of the screen even if the text is longer.
+  const int width = std::clamp(static_cast<int>(text.size()), 0, std::max(kColumns + 1 - col, 0));
+  std::string cells = text.substr(0, static_cast<std::size_t>(width));
+  const int first = col;
+  const int last = col + width - 1;
+  int p = first;
+  auto cursor = [&] {
+    if (width > 0) ToggleHighlight(state, platform, row, p, 1);
+  };
+  auto cell = [&](int column) -> char& { return cells[static_cast<std::size_t>(column - first)]; };
+  // Removes the character at column at and closes the gap with a blank at the end.
+  auto remove = [&](int at) {
+    cells.erase(static_cast<std::size_t>(at - first), 1);
+    cells.push_back(' ');
+    platform.WriteTextAt(row, first, cells);
+  };
+
+  if (width > 0) platform.WriteTextAt(row, first, cells);
+  cursor();
+  for (;;) {
+    std::string key;
+    while (key.empty()) key = platform.ReadKey();
+    key = Upper(std::move(key));
+
+    if (key == "\r") {
+      cursor();
+      std::string result;
+      for (const char ch : cells) {
+        if (!BlankCell(ch)) result.push_back(ch);
+      }
+      text = std::move(result);
+      return;
+    }
+    if (key == "\x1b") {
+      mode = kEntryCancelled;
+      return;
+    }
+    if (width == 0) continue;
+    if (key == platform::ExtendedKey(63)) {  // F5
+      model::CycleBackground(state, platform);
+      continue;
+    }
+
+    int newP = p;
+    bool edit = false;
+    if (key == platform::ExtendedKey(75)) {  // Left
+      newP = std::max(p - 1, first);
+    } else if (key == platform::ExtendedKey(77)) {  // Right
+      newP = std::min(p + 1, last);
+    } else if (key == platform::ExtendedKey(71)) {  // Home
+      newP = first;
+    } else if (key == platform::ExtendedKey(79)) {  // End
+      newP = last;
+    } else if (key == platform::ExtendedKey(83)) {  // Del
+      edit = true;
+    } else if (key == "\b") {
+      if (p == first) continue;
+      newP = p - 1;
+      edit = true;
+    } else if (key.size() == 1 && Accepted(key[0], mode)) {
+      cursor();
+      cell(p) = key[0];
+      platform.WriteTextAt(row, p, key);
+      p = std::min(p + 1, last);
+      cursor();
+      continue;
+    } else {
+      continue;
+    }
+
+    cursor();
+    p = newP;
+    if (edit) remove(p);
+    cursor();
+  }
+}
+
+}  // namespace kubrant::toolkit
