@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace kubrant::platform {
@@ -63,13 +64,34 @@ std::map<char, std::string> HostSettings::ParseDrives(std::string_view text,
   return drives;
 }
 
+// An installed program started in a folder without the data files reads the ones installed
+// beside it (PREFIX/share/kubrant for PREFIX/bin/kubrant), so it runs from any folder while
+// models are still saved in the current one. Empty when the current folder has them.
+static std::string InstalledDataFolder() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+    if (EqualsIgnoringCase(it->path().filename().string(), "KUBRANT.DT1")) return {};
+  }
+  error.clear();
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const fs::path shared = exe.parent_path().parent_path() / "share" / "kubrant";
+  if (fs::exists(shared / "KUBRANT.DT1", error)) return shared.string();
+  return {};
+}
+
 HostSettings HostSettings::FromEnvironment() {
   HostSettings s;
   if (const char* v = std::getenv("KUBRANT_VIDEO")) s.video = v;
   if (const char* v = std::getenv("KUBRANT_SCRIPT")) s.script = v;
   if (const char* v = std::getenv("KUBRANT_SNAP_AT_END")) s.snapAtEnd = v;
   if (const char* v = std::getenv("KUBRANT_DUMP_AT_END")) s.dumpAtEnd = v;
-  if (const char* v = std::getenv("KUBRANT_DATA")) s.dataFolder = v;
+  if (const char* v = std::getenv("KUBRANT_DATA")) {
+    s.dataFolder = v;
+  } else {
+    s.dataFolder = InstalledDataFolder();
+  }
   if (const char* v = std::getenv("KUBRANT_SOUND_LOG")) s.soundLog = v;
   if (const char* v = std::getenv("KUBRANT_PRINTER")) s.printer = v;
 
