@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct KeyCase {
   std::string keyText;
   int code;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyTable : public Toolkit, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -71,6 +73,7 @@ struct MouseCase {
   std::map<int, Devices> atRead;
   int code;
 };
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 
 Devices Motion(int dx, int dy) {
   return [=](platform::Keyboard&, platform::Mouse& m) { m.AddMotion(dx, dy); };

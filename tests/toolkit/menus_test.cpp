@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "kubrant/toolkit/input_reader.h"
@@ -107,6 +109,7 @@ struct MenuCase {
   int endRow;
   int code;
 };
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuTable : public Toolkit, public ::testing::WithParamInterface<MenuCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct EntryCase {
   std::string shown;  // the field's cells at the end
   int cursorColumn;   // 0: no cursor left on the screen
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class EntryTable : public Toolkit, public ::testing::WithParamInterface<EntryCase> {};
 
