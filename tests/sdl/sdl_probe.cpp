@@ -6,7 +6,8 @@
 // The picture: rows 0..99 hold 16 bars of 20 pixels in colours 0..15; rows 100..199 are white in
 // the left half and colour 0 in the right half. Key "t" switches to a text screen (row 1 white on
 // blue, a full block in yellow at row 3 column 1, the cursor at row 10 column 5), "g" back. F10
-// ends the probe. Log lines: "ready", "key HEX.. NS", "shown NS", "mode text|graphics",
+// ends the probe; "f" ends it on the text screen as a fatal message, kept until a key. Log lines: "ready", "key HEX.. NS", "shown NS", "mode text|graphics",
+// "fatal", "dismissed",
 // "motion DX DY", "buttons MASK"; NS is the steady clock in nanoseconds.
 
 #include <chrono>
@@ -95,6 +96,14 @@ int main(int argc, char** argv) {
           DrawText(screen);
           window.Present(screen);
           std::fprintf(log, "mode text\n");
+        } else if (key == "f") {
+          // Ends on a message, as the missing-file stop does: the window stays until a key.
+          DrawText(screen);
+          std::fprintf(log, "fatal\n");
+          std::fflush(log);
+          window.AtExit(screen, true);
+          std::fprintf(log, "dismissed\n");
+          break;
         } else if (key == "g") {
           DrawGraphics(screen);
           window.Present(screen);

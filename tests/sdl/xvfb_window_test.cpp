@@ -168,10 +168,14 @@ class XvfbWindowTest : public testing::Test {
     return out;
   }
 
-  void StartProbe(int scale) {
+  void StartProbe(int scale, const std::string& script = {}) {
     log_ = dir_ / "probe.log";
-    probe_ = Spawn({KUBRANT_SDL_PROBE, log_.string()},
-                   {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy"});
+    std::vector<std::string> env = {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy"};
+    if (!script.empty()) {
+      std::ofstream(dir_ / "input.script") << script;
+      env.push_back("KUBRANT_SCRIPT=" + (dir_ / "input.script").string());
+    }
+    probe_ = Spawn({KUBRANT_SDL_PROBE, log_.string()}, env);
     ASSERT_TRUE(WaitForLog("ready")) << "the probe's window did not come up";
     window_ = Shell("xdotool search --sync --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
     while (!window_.empty() && window_.back() == '\n') window_.pop_back();
@@ -304,6 +308,33 @@ TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
   EXPECT_EQ(dx, 20);  // 40 pixels at 2 pixels a mickey
   EXPECT_EQ(dy, -10);
   EXPECT_EQ(LogLines("buttons", false), (std::vector<std::string>{"1", "0"}));
+}
+
+TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
+  StartProbe(2);
+  Shell("xdotool key f");
+  ASSERT_TRUE(WaitForLog("fatal"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(WaitFor(probe_, std::chrono::milliseconds(0)), -1) << "the window closed without a key";
+  const Image t = Screenshot("fatal");
+  ASSERT_EQ(t.width, 640);
+  EXPECT_EQ(Show(t.At(5, 2)), Show(TextColourToRgb(1)));
+  Shell("xdotool key Escape");
+  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
+  probe_ = -1;
+  EXPECT_TRUE(WaitForLog("dismissed", std::chrono::milliseconds(100)));
+}
+
+TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {
+  StartProbe(1, "# typed by the script\ntype ab\nkey F3 Shift-F3\nwait 100\nkey Ctrl-A\n");
+  // The script's five keys, then the live ones.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (LogLines("key", true).size() < 5 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Shell("xdotool key z F10");
+  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
+  probe_ = -1;
+  EXPECT_EQ(LogLines("key", true), (std::vector<std::string>{"61", "62", "00 3d", "00 56", "01", "7a", "00 44"}));
 }
 
 }  // namespace

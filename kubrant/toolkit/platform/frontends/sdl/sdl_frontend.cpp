@@ -19,6 +19,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -36,6 +38,9 @@ namespace kubrant::platform {
 namespace {
 
 constexpr const char* kTitle = "KUBRANT";
+constexpr const char* kNoDisplay =
+    "kubrant: no display to open a window on (no X or Wayland); set KUBRANT_VIDEO=headless to run "
+    "without a window";
 constexpr const char* kGrabbedTitle = "KUBRANT - Ctrl+F10 releases the mouse";
 // Half periods of the adapter's blinking: the text cursor, and characters with attribute bit 7.
 constexpr std::uint64_t kCursorBlinkMs = 267;
@@ -49,10 +54,19 @@ constexpr std::size_t kRepeatLimit = 15;
 constexpr std::uint64_t kUnreadClickHoldMs = 250;
 // The audio device is closed after this much silence, so an idle window costs nothing.
 constexpr std::uint64_t kAudioIdleCloseMs = 3000;
+// Polls that skip the idle wait while input is waiting unread, before waiting resumes.
+constexpr int kQuickPollLimit = 8;
+// The input reader's poll reads the key, the buttons and the motion.
+constexpr int kReadsPerRound = 3;
 constexpr int kScanF10 = 68;
 
 std::uint32_t Argb(Rgb c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
+bool HasEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
 }
 
 int ButtonBit(std::uint8_t sdlButton) {
@@ -186,11 +200,23 @@ class SdlFrontend::Impl {
   bool Open() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends us
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Without X or Wayland SDL would fall back to an invisible window (and its libraries would
+    // print their own complaints); a user who wants another video driver names it in SDL_VIDEODRIVER.
+    const bool driverNamed = HasEnvironment("SDL_VIDEODRIVER");
+    if (!driverNamed && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
+      std::fprintf(stderr, "%s\n", kNoDisplay);
+      return false;
+    }
+    // Only the display that is there, so that a missing one is not tried (and complained about).
+    if (!driverNamed && !HasEnvironment("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!driverNamed && !HasEnvironment("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr,
-                   "kubrant: no display to open a window on (%s); set KUBRANT_VIDEO=headless to "
-                   "run without a window\n",
-                   SDL_GetError());
+      std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());
+      return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverNamed && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+      std::fprintf(stderr, "%s\n", kNoDisplay);
       return false;
     }
     startTicks_ = SDL_GetTicks64();
@@ -238,6 +264,7 @@ class SdlFrontend::Impl {
     const bool blinking = text && HasBlinkingCharacters(screen);
     const bool changed = needsRedraw_ || !presented_ || screen.version != presentedVersion_ ||
                          screen.mode != presentedMode_ || cursorOn != presentedCursorOn_ ||
+                         (text && (screen.textRow != presentedCursorRow_ || screen.textColumn != presentedCursorColumn_)) ||
                          (blinking && blinkPhase != presentedBlinkPhase_);
     if (!changed) return;
     Render(screen, cursorOn, blinkPhase);
@@ -247,6 +274,8 @@ class SdlFrontend::Impl {
     presentedMode_ = screen.mode;
     presentedCursorOn_ = cursorOn;
     presentedBlinkPhase_ = blinkPhase;
+    presentedCursorRow_ = screen.textRow;
+    presentedCursorColumn_ = screen.textColumn;
   }
 
   // How long an idle wait may last before a blink must be drawn.
@@ -270,6 +299,17 @@ class SdlFrontend::Impl {
   void Idle(Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
     Present(screen);
     audio_->Maintain(NowMs());
+    // Input the program has not read yet (a key that arrived during its mouse reads, keys typed
+    // ahead): the program gets to it without waiting, unless it keeps polling without reading.
+    // Right after input was found the program still makes the other reads of its round (the
+    // input reader reads key, buttons and motion before it acts); those must not wait either.
+    const bool unread = !keyboard.Empty() || mouse.HasMotion() || (mouse.buttons & 7) != mouse.reportedButtons;
+    if (roundPolls_ > 0 || (unread && quickPolls_ < kQuickPollLimit)) {
+      if (roundPolls_ > 0) --roundPolls_;
+      ++quickPolls_;
+      Pump(keyboard, mouse);
+      return;
+    }
     std::uint32_t wait = IdleWaitMs(screen);
     if (ScriptRunning()) {
       const std::uint64_t quiet = NowMs() - quietSinceMs_;
@@ -284,7 +324,11 @@ class SdlFrontend::Impl {
     Pump(keyboard, mouse);
   }
 
-  void InputFound() { quietSinceMs_ = NowMs(); }
+  void InputFound() {
+    quietSinceMs_ = NowMs();
+    quickPolls_ = 0;
+    roundPolls_ = kReadsPerRound - 1;
+  }
 
   void Sleep(std::uint64_t ms) {
     const std::uint64_t deadline = NowMs() + ms;
@@ -303,11 +347,21 @@ class SdlFrontend::Impl {
 
   void AtExit(const Screen& screen, bool fatalMessage) {
     lastScreen_ = &screen;
-    if (settings_.snapAtEnd) WriteSnapshot(screen, *settings_.snapAtEnd);
-    if (settings_.dumpAtEnd) WriteDump(screen, *settings_.dumpAtEnd);
+    // A snapshot that cannot be written must not hide the message from the user.
+    std::exception_ptr failure;
+    if (!endFilesWritten_) {
+      endFilesWritten_ = true;
+      try {
+        if (settings_.snapAtEnd) WriteSnapshot(screen, *settings_.snapAtEnd);
+        if (settings_.dumpAtEnd) WriteDump(screen, *settings_.dumpAtEnd);
+      } catch (const SnapshotError&) {
+        failure = std::current_exception();
+      }
+    }
     if (fatalMessage && window_ != nullptr) ShowUntilDismissed(screen);
     audio_.reset();
     DestroyWindow();
+    if (failure) std::rethrow_exception(failure);
   }
 
   void WindowPixelSize(int& width, int& height) const {
@@ -344,7 +398,11 @@ class SdlFrontend::Impl {
       return;
     pixels_.resize(static_cast<std::size_t>(width * height));
     if (text) {
-      DrawText(screen, cursorOn, blinkPhase);
+      // A blink alone redraws only the cells that blink.
+      const bool blinkOnly = presented_ && !needsRedraw_ && screen.version == presentedVersion_ &&
+                             screen.mode == presentedMode_ && screen.textRow == presentedCursorRow_ &&
+                             screen.textColumn == presentedCursorColumn_;
+      DrawText(screen, cursorOn, blinkPhase, blinkOnly);
     } else {
       std::array<std::uint32_t, 16> colours{};
       for (std::size_t c = 0; c < colours.size(); ++c) colours[c] = Argb(PaletteValueToRgb(screen.palette[c]));
@@ -372,16 +430,18 @@ class SdlFrontend::Impl {
     SDL_RenderPresent(renderer_);
   }
 
-  void DrawText(const Screen& screen, bool cursorOn, bool blinkPhase) {
+  void DrawText(const Screen& screen, bool cursorOn, bool blinkPhase, bool blinkOnly) {
     const int width = Screen::kTextColumns * 8;
     for (int row = 1; row <= Screen::kTextRows; ++row) {
       for (int column = 1; column <= Screen::kTextColumns; ++column) {
         const TextCell& cell = screen.Cell(row, column);
+        const bool cursorCell = row == screen.textRow && column == screen.textColumn;
+        if (blinkOnly && !cursorCell && (cell.attribute & 0x80) == 0) continue;
         const std::uint32_t background = Argb(TextColourToRgb((cell.attribute >> 4) & 7));
         std::uint32_t foreground = Argb(TextColourToRgb(cell.attribute & 15));
         if ((cell.attribute & 0x80) != 0 && !blinkPhase) foreground = background;
         const auto glyph = Glyph8x16(cell.character);
-        const bool cursorHere = cursorOn && row == screen.textRow && column == screen.textColumn;
+        const bool cursorHere = cursorOn && cursorCell;
         for (int y = 0; y < 16; ++y) {
           // The adapter's start-up cursor: the two bottom scan lines, in the cell's colour.
           const bool cursorLine = cursorHere && y >= 14;
@@ -636,6 +696,7 @@ class SdlFrontend::Impl {
   VideoMode presentedMode_ = VideoMode::Text;
   bool presentedCursorOn_ = false;
   bool presentedBlinkPhase_ = false;
+  int presentedCursorRow_ = 0, presentedCursorColumn_ = 0;
 
   bool suppressText_ = false;
   bool lastKeyWasRepeat_ = false;
@@ -645,10 +706,14 @@ class SdlFrontend::Impl {
   std::uint64_t heldSinceMs_ = 0;
   double carryX_ = 0, carryY_ = 0;
 
+  int quickPolls_ = 0;
+  int roundPolls_ = 0;
+
   std::optional<ScriptPlayer> script_;
   std::uint64_t quietSinceMs_ = 0;
   std::optional<AudioOut> audio_;
   std::string lastScreenshot_;
+  bool endFilesWritten_ = false;
 };
 
 std::unique_ptr<SdlFrontend> SdlFrontend::Create(const HostSettings& settings) {

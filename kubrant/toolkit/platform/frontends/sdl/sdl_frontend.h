@@ -23,7 +23,7 @@ class SdlFrontend : public Frontend {
   // an inch; host pointers move roughly twice that many pixels for the same hand movement.
   static constexpr double kPixelsPerMickey = 2.0;
   // Longest wait for events when the program polls and nothing is new.
-  static constexpr std::uint32_t kIdleWaitMs = 15;
+  static constexpr std::uint32_t kIdleWaitMs = 50;
 
   // Opens the window (and loads KUBRANT_SCRIPT first, throwing ScriptError for a bad one).
   // Without a display, says so in one line on standard error and returns null.
