@@ -2,10 +2,30 @@
 // The editing screen's frame: floor and floor marks, the mini-maps, the block panels and the
 // coordinate read-out, and the full redraw built on them.
 
+#include <string>
+#include <string_view>
+
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 
 namespace kubrant::model {
+
+// The five short strokes across a column's floor square, from its projected front-left corner:
+// black (colour 11) for an occupied column, dark grey for an empty one.
+inline constexpr std::string_view kOccupiedColumnMark = "C11 BR2 E3 BR2 G3 BR2 E3 BR2 G3 BR2  E3 ";
+inline constexpr std::string_view kEmptyColumnMark = "C8 BR2 E3 BR2 G3 BR2 E3 BR2 G3 BR2  E3 ";
+
+// Top-left corners of a cell's dots in the front map (x, y), side map (z, y) and top map (x, z).
+struct DotPosition {
+  int x = 0;
+  int y = 0;
+};
+constexpr DotPosition FrontDot(int x, int y) { return {2 * x + 1, 21 - 2 * y}; }
+constexpr DotPosition SideDot(int z, int y) { return {2 * z + 38, 21 - 2 * y}; }
+constexpr DotPosition TopDot(int x, int z) { return {2 * x + 1, 58 - 2 * z}; }
+
+// The coordinate read-out's number pattern "##": right-aligned in two places.
+std::string FormatTwoPlaces(int value);
 
 void DrawFrame(ProgramState& state, platform::Platform& platform);
 void DrawFloor(ProgramState& state, platform::Platform& platform);
