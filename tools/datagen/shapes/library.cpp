@@ -294,8 +294,9 @@ Library BuildLibrary(const std::string& text) {
       if (w == "component") {
         fam->solid.components.push_back({});
       } else if (w == "edges") {
-        if (t.size() != 2 || (t[1] != "none" && t[1] != "all")) Fail(lineNo, "edges none|all");
-        fam->edges = t[1] == "all";
+        if (t.size() != 2 || (t[1] != "none" && t[1] != "all" && t[1] != "outline"))
+          Fail(lineNo, "edges none|outline|all");
+        fam->edges = t[1] == "all" ? Edges::kAll : t[1] == "none" ? Edges::kNone : Edges::kOutline;
       } else if (w == "alt") {
         if (t.size() < 2) Fail(lineNo, "alt takes a rule");
         fam->alt = t[1];

@@ -34,7 +34,7 @@ struct SourceError : std::runtime_error {
 struct Family {
   std::string name;
   Solid solid;
-  bool edges = true;
+  Edges edges = Edges::kAll;
   std::string alt = "self";  // complement | inverse | self | twin NAME | shape N
   std::string altName;
   int altShape = 0;

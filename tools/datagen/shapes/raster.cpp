@@ -27,7 +27,7 @@ Projected Project(const Vec3& p) { return {12 * p.x + 5 * p.z, -(10 * p.y + 5 * 
 // Halves go up; vertices come out of plane clipping a hair off their true place.
 int RoundPixel(double v) { return static_cast<int>(std::floor(v + 0.5 + 1e-6)); }
 
-bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir) {
+bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir, bool creases) {
   Vec3 d = dir.Normalized();
   Vec3 a = std::fabs(d.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0};
   Vec3 e1 = d.Cross(a).Normalized();
@@ -45,7 +45,7 @@ bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir) {
   if (count == 0 || count == kSteps) return false;
   int transitions = 0;
   for (int k = 0; k < kSteps; ++k) transitions += occ[k] != occ[(k + 1) % kSteps];
-  if (transitions > 2) return true;
+  if (transitions > 2) return creases;
   // One occupied arc: measure it exactly.
   auto refine = [&](int k) {  // boundary between sample k and k + 1
     double lo = (k + 0.5) * 2 * kPi / kSteps, hi = lo + 2 * kPi / kSteps;
@@ -63,7 +63,7 @@ bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir) {
   }
   double span = end - start;
   while (span < 0) span += 2 * kPi;
-  if (std::fabs(span - kPi) > 25.0 * kPi / 180.0) return true;
+  if (creases && std::fabs(span - kPi) > 25.0 * kPi / 180.0) return true;
   // A smooth surface still has an outline where it turns away from the viewer.
   Vec3 v = kToViewer - d * kToViewer.Dot(d);
   if (v.Length() < 1e-9) return false;
@@ -154,7 +154,7 @@ Ink FieldForNormal(const Vec3& n) {
   return kFieldX;
 }
 
-Raster RenderSolid(const Solid& solid, bool edges) {
+Raster RenderSolid(const Solid& solid, Edges edges) {
   Raster r;
   // Faces: one ray per pixel. A pixel the ray only grazes counts as covered when a ray a
   // hair beside it hits, so that an edgeless shape covers its outline too.
@@ -176,7 +176,7 @@ Raster RenderSolid(const Solid& solid, bool edges) {
       }
     }
   }
-  if (!edges) return r;
+  if (edges == Edges::kNone) return r;
 
   // Edges: every polygon edge of every part, drawn as the language draws a line between the
   // rounded projections of its ends, where it is a crease or an outline and can be seen.
@@ -195,7 +195,7 @@ Raster RenderSolid(const Solid& solid, bool edges) {
       t = std::fmin(0.99, std::fmax(0.01, t));
       Vec3 q = a + (b - a) * t;
       if (lines.At(x, y) == kBlack) continue;
-      if (IsFeature(solid, q, b - a) && IsVisible(solid, q)) lines.At(x, y) = kBlack;
+      if (IsFeature(solid, q, b - a, edges == Edges::kAll) && IsVisible(solid, q)) lines.At(x, y) = kBlack;
     }
   };
   std::vector<const Face*> faces;

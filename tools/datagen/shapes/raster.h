@@ -36,8 +36,10 @@ std::vector<std::pair<int, int>> LinePixels(int x0, int y0, int x1, int y1);
 // side-like X, as if lit from the upper left.
 Ink FieldForNormal(const Vec3& n);
 
+enum class Edges { kNone, kOutline, kAll };
+
 // Hidden surfaces removed inside the shape, faces in their fields, black (colour 11) edges on
-// outlines and creases unless the shape is edgeless.
-Raster RenderSolid(const Solid& solid, bool edges);
+// outlines and, with Edges::kAll, on creases.
+Raster RenderSolid(const Solid& solid, Edges edges);
 
 }  // namespace kubrant::datagen::shapes
