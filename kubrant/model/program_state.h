@@ -76,6 +76,8 @@ struct ProgramState {
   std::array<std::int16_t, model::kGroupCount + 1> GroupColour;  // index 1..40
   PickerPosition pickerPosition;
   std::int16_t BackgroundColour = 3;  // colour number shown by palette register 0
+  // Header byte 2 of the last model file read; written back unchanged by every save.
+  std::uint8_t carriedByte = 0;
 
   // Read-only tables and pictures, filled once at start-up.
   model::ShapeTables shapes;
