@@ -5,6 +5,7 @@
 
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
+#include "kubrant/shell/main_loop.h"
 #include "kubrant/shell/startup.h"
 #include "kubrant/toolkit/platform/errors.h"
 
@@ -33,11 +34,8 @@ int Run(platform::Platform& platform) {
     DataFileFault(platform, error);
   }
   SetUpMouse(*state, platform);
-  // The title sequence and the main loop follow here; until they land the title picture stays
-  // up until a key is pressed.
-  while (platform.ReadKey().empty()) {
-  }
-  return 0;
+  TitleSequence(*state, platform);
+  MainLoop(*state, platform);
 }
 
 }  // namespace kubrant::shell

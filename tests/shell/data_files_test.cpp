@@ -292,14 +292,21 @@ TEST(MouseSetUp, ThresholdZeroMeansNoMouseEvenWithADriver) {
   }
 }
 
-// The whole start through Run: the title picture, then a key ends it.
-TEST(Run, StartsShowsTheTitlePictureAndEndsOnAKey) {
+// The whole start through Run: the title picture, waiting for a key (keys typed ahead are
+// dropped, so the run ends there when no more input comes).
+TEST(Run, StartsShowsTheTitlePictureAndWaitsForAKey) {
   ScratchFolder folder;
   testing::WriteDataFiles(folder);
   TestFrontend frontend;
   platform::Platform platform(frontend, SettingsFor(folder), "M=0");
   platform.GetKeyboard().Push("\x1b");
-  EXPECT_EQ(shell::Run(platform), 0);
+  int status = -1;
+  try {
+    shell::Run(platform);
+  } catch (const platform::ProgramExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Graphics);
   EXPECT_EQ(platform.GetScreen().Pixel(319, 199), testing::TitleColour(319, 199));
 }

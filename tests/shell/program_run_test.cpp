@@ -35,13 +35,13 @@ Outcome RunHeadless(const platform::HostSettings& settings, const std::string& a
   return out;
 }
 
-TEST(ProgramRun, ReachesTheTitlePictureFromTheDataFolderAndEndsOnAKey) {
+TEST(ProgramRun, ReachesTheTitlePictureFromTheDataFolderAndWaitsForAKey) {
   ScratchFolder folder;
   ScratchFolder::Nested data(folder, "DATA");
   testing::WriteDataFiles(data);
   platform::HostSettings settings = testing::SettingsFor(folder);
   settings.dataFolder = data.Path().string();
-  const Outcome out = RunHeadless(settings, "", "key Esc\n");
+  const Outcome out = RunHeadless(settings, "", "");
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.screen.mode, platform::VideoMode::Graphics);
   EXPECT_EQ(out.screen.Pixel(100, 60), testing::TitleColour(100, 60));

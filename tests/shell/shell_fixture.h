@@ -111,13 +111,15 @@ inline std::string PictureBytes(int w, int h, const std::function<int(int, int)>
   return b;
 }
 
-// KUBRANT.DT1: the title picture, a glyph block whose glyph g has every word g, and pictures
-// 2..24 each 8 x 1 pixels of colour n mod 16 with the block's last byte set to n.
+// KUBRANT.DT1: the title picture, a glyph block whose glyph g has every word g but its height,
+// and pictures 2..24 each 8 x 1 pixels of colour n mod 16 with the block's last byte set to n.
 inline std::string PictureFile() {
   std::string file = PictureBytes(320, 200, TitleColour);
   std::string glyphs(4356, '\0');
   for (int j = 0; j < 18; ++j)
     for (int g = 0; g < 121; ++g) glyphs[2 * (g + 121 * j)] = static_cast<char>(g);
+  // Height 0 (word 1), so the title's block letters draw these glyphs as nothing.
+  for (int g = 0; g < 121; ++g) glyphs[2 * (g + 121)] = 0;
   file += glyphs;
   for (int n = 2; n <= model::kPictureCount; ++n) {
     std::string block(2 * model::kPictureCapacityWords[n], '\0');

@@ -1,0 +1,191 @@
+// Single-cell edits. A changed cell is first blanked with the erase silhouette (shape 17 in block
+// colour 0, every face in the background colour), then the new block and whatever can overlap it
+// from the front are redrawn with RedrawFrom; blocks behind stay as they are until the next full
+// redraw. The counters change exactly when a cell turns from empty to occupied or back, and a
+// count that reaches or leaves 0 updates its floor mark or mini-map dot.
+
+#include "kubrant/model/editing.h"
+
+#include "kubrant/model/block_codes.h"
+#include "kubrant/model/block_drawing.h"
+#include "kubrant/model/cursor.h"
+#include "kubrant/model/panels.h"
+#include "kubrant/model/picker.h"
+#include "kubrant/toolkit/input_reader.h"
+
+namespace kubrant::model {
+namespace {
+
+constexpr int kLastGlyphShape = 6;  // only shapes 1..6 carry glyphs
+
+bool IsPlaceableShape(int shape) { return shape >= 1 && shape <= kShapeCount; }
+
+// The alternate of a plain shape code, or 0 when the code has none that may be used: a code
+// outside 1..332 (a glyph block, a value from a file) or an alternate outside 1..332, which would
+// empty the cell behind the counters' back.
+int UsableAlternate(const ShapeTables& shapes, int code) {
+  if (!IsPlaceableShape(code)) return 0;
+  const int alternate = shapes.AlternateShape[static_cast<std::size_t>(code)];
+  return IsPlaceableShape(alternate) ? alternate : 0;
+}
+
+Cell CellAtCursor(const ProgramState& state) {
+  return CellAt(state.model, state.cursor.x, state.cursor.y, state.cursor.z);
+}
+
+void SetCellAtCursor(ProgramState& state, int code, int colour) {
+  SetCell(state.model, state.cursor.x, state.cursor.y, state.cursor.z,
+          static_cast<std::int16_t>(code), static_cast<std::int16_t>(colour));
+}
+
+// Both the Enter form (command 7) and the glyph form (151..270) of placing.
+void PlaceBlockFor(ProgramState& state, platform::Platform& platform, int command) {
+  const std::int16_t rememberedShape = state.currentBlock.shape;
+  const int shape = state.currentBlock.shape;
+  const int colour = state.currentBlock.colour;
+  const bool glyph = command >= kGlyphKeyFirst && command <= kGlyphKeyLast;
+  if (!IsPlaceableShape(shape) || (glyph && shape > kLastGlyphShape)) {
+    ErrorSound(platform);
+    return;
+  }
+  const int newCode = glyph ? 1000 * shape + command : shape;
+  const int x = state.cursor.x;
+  const int y = state.cursor.y;
+  const int z = state.cursor.z;
+  const Cell old = CellAtCursor(state);
+  if (old.blockCode == newCode && old.blockColour == colour) return;
+
+  if (old.Occupied()) {
+    SetCellAtCursor(state, kEraseSilhouette, 0);
+    DrawCell(state, platform, x, y, z);
+    // The dots and the floor mark stay: the counts come back at once below.
+    RemoveCounts(state.model, x, y, z);
+  }
+  SetCellAtCursor(state, newCode, colour);
+  if (state.model.counts.ColumnCounts[x][z] == 0) {
+    MarkColumn(state, platform, x, z, true);
+    // The blocks in front of the new floor mark are drawn over it again.
+    RedrawFrom(state, platform, x, 0, z);
+  }
+  AddCounts(state.model, x, y, z);
+  RedrawFrom(state, platform, x, y, z);
+  MarkMiniMaps(state, platform, x, y, z);
+  if (glyph && state.cursor.x < kGridWidth - 1) ++state.cursor.x;
+  state.currentBlock.shape = rememberedShape;
+}
+
+}  // namespace
+
+void ErrorSound(platform::Platform& platform) { platform.PlayTune("T240L16N3PN1"); }
+
+void PlaceBlock(ProgramState& state, platform::Platform& platform) {
+  PlaceBlockFor(state, platform, toolkit::kCommandEnter);
+}
+
+void TypeGlyph(ProgramState& state, platform::Platform& platform, int commandCode) {
+  // Only a typed character's code makes a glyph; anything else is no character at all.
+  if (commandCode < kGlyphKeyFirst || commandCode > kGlyphKeyLast) return;
+  PlaceBlockFor(state, platform, commandCode);
+}
+
+void EraseBlock(ProgramState& state, platform::Platform& platform) {
+  if (!CellAtCursor(state).Occupied()) {
+    ErrorSound(platform);
+    return;
+  }
+  const int x = state.cursor.x;
+  const int y = state.cursor.y;
+  const int z = state.cursor.z;
+  RemoveCounts(state.model, x, y, z);
+  const OccupancyCounts& counts = state.model.counts;
+  if (counts.ColumnCounts[x][z] == 0) {
+    ClearTopDot(state, platform, x, z);
+    MarkColumn(state, platform, x, z, false);
+    RedrawFrom(state, platform, x, 0, z);
+  }
+  if (counts.FrontCounts[x][y] == 0) ClearFrontDot(state, platform, x, y);
+  if (counts.SideCounts[z][y] == 0) ClearSideDot(state, platform, z, y);
+  SetCellAtCursor(state, kEraseSilhouette, 0);
+  RedrawFrom(state, platform, x, y, z);
+  SetCellAtCursor(state, 0, 0);
+}
+
+void PickUpBlock(ProgramState& state, platform::Platform& platform) {
+  const Cell cell = CellAtCursor(state);
+  // A code no command makes (from a model file) is drawn as nothing; it cannot become the
+  // current block, which must always be a shape 1..332.
+  if (!cell.Occupied() || !IsKnownCode(cell.blockCode)) {
+    ErrorSound(platform);
+    return;
+  }
+  const int shape = cell.blockCode > kShapeCount ? ShapePart(cell.blockCode) : cell.blockCode;
+  state.currentBlock.shape = static_cast<std::int16_t>(shape);
+  // A colour outside 0..144 is drawn as colour 0, so that is the colour picked up.
+  state.currentBlock.colour = IsKnownColour(cell.blockColour) ? cell.blockColour : 0;
+  ShowCurrentBlock(state, platform);
+}
+
+void RecolourBlockAtCursor(ProgramState& state, platform::Platform& platform) {
+  const Cell cell = CellAtCursor(state);
+  if (!cell.Occupied()) {
+    ErrorSound(platform);
+    return;
+  }
+  // The cursor shows which block is being recoloured while the dialog is open.
+  ToggleCursor(state, platform);
+  const ColourChoice choice = ColourDialog(state, platform, "RECOLOR BLOCK AT 3D CURSOR",
+                                           cell.blockCode, cell.blockColour);
+  ToggleCursor(state, platform);
+  if (!choice.accepted) return;
+  SetCellAtCursor(state, cell.blockCode, choice.colour);
+  RedrawFrom(state, platform, state.cursor.x, state.cursor.y, state.cursor.z);
+}
+
+void CycleBlockArrangement(ProgramState& state, platform::Platform& platform) {
+  const Cell cell = CellAtCursor(state);
+  if (!cell.Occupied()) {
+    ErrorSound(platform);
+    return;
+  }
+  SetCellAtCursor(state, cell.blockCode, NextArrangement(cell.blockColour));
+  RedrawFrom(state, platform, state.cursor.x, state.cursor.y, state.cursor.z);
+}
+
+void SwapBlockShape(ProgramState& state, platform::Platform& platform) {
+  const Cell cell = CellAtCursor(state);
+  const int alternate = UsableAlternate(state.shapes, cell.blockCode);
+  if (!cell.Occupied() || alternate == 0) {
+    ErrorSound(platform);
+    return;
+  }
+  const int x = state.cursor.x;
+  const int y = state.cursor.y;
+  const int z = state.cursor.z;
+  // The silhouette in colour 0, as placing and erasing draw it, so no outline of the old shape
+  // is left where the alternate is smaller.
+  SetCellAtCursor(state, kEraseSilhouette, 0);
+  RedrawFrom(state, platform, x, y, z);
+  SetCellAtCursor(state, alternate, cell.blockColour);
+  RedrawFrom(state, platform, x, y, z);
+}
+
+void RecolourCurrentBlock(ProgramState& state, platform::Platform& platform) {
+  const ColourChoice choice = ColourDialog(state, platform, "RECOLOR CURRENT BLOCK",
+                                           state.currentBlock.shape, state.currentBlock.colour);
+  if (!choice.accepted) return;
+  state.currentBlock.colour = choice.colour;
+  ShowCurrentBlock(state, platform);
+}
+
+void SwapCurrentShape(ProgramState& state, platform::Platform& platform) {
+  const int alternate = UsableAlternate(state.shapes, state.currentBlock.shape);
+  // A current shape of 0 would let Enter write an empty code with a colour into a cell.
+  if (alternate == 0) {
+    ErrorSound(platform);
+    return;
+  }
+  state.currentBlock.shape = static_cast<std::int16_t>(alternate);
+  ShowCurrentBlock(state, platform);
+}
+
+}  // namespace kubrant::model

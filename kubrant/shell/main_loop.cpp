@@ -1,0 +1,215 @@
+// The main loop: read a command, hide the 3D cursor, carry the command out, show the cursor and
+// the status again. Every menu and dialog runs inside one command and returns here with the
+// editing screen as it found it.
+//
+// The rotation menu, range marking, the file and print menus, the clear-model and quit questions
+// and the help viewer come with later parts of the program; until then their commands do
+// nothing, except F10, which ends the program at once so that nobody is ever stuck in it.
+
+#include "kubrant/shell/main_loop.h"
+
+#include "kubrant/model/background.h"
+#include "kubrant/model/cursor.h"
+#include "kubrant/model/editing.h"
+#include "kubrant/model/panels.h"
+#include "kubrant/model/picker.h"
+#include "kubrant/toolkit/input_reader.h"
+#include "kubrant/toolkit/menus.h"
+
+namespace kubrant::shell {
+namespace {
+
+using namespace toolkit;  // the command codes
+
+// Block colours of the title texts.
+constexpr int kTitleRed = 132;
+constexpr int kTitleBlue = 37;
+constexpr int kTitleGreen = 28;
+
+void OpenHelp(ProgramState& state, int page) {
+  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
+}
+
+// Keys typed ahead are dropped; the mouse is not read.
+void WaitForKey(platform::Platform& platform) {
+  FlushKeyboard(platform);
+  while (platform.ReadKey().empty()) {
+  }
+}
+
+// Menu rows, and the command each row stands for.
+constexpr int kMenuFirstRow = 4;
+constexpr int kMenuLastRow = 15;
+constexpr int kMenuColumn = 3;
+constexpr int kMenuWidth = 20;
+constexpr int kMenuStartRow = 5;
+constexpr int kMenuLeft = 175;
+constexpr int kMenuBottom = 183;
+
+// Carries out one command; returns the command that follows from it, 0 for none.
+int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) {
+  if (command >= kCommandFirstGlyph && command <= kCommandLastGlyph) {
+    model::TypeGlyph(state, platform, command);
+    return 0;
+  }
+  switch (command) {
+    case kCommandUp:
+    case kCommandDown:
+    case kCommandLeft:
+    case kCommandRight:
+    case kCommandPgUp:
+    case kCommandPgDn:
+    case kCommandHome:
+      model::MoveCursor(state, platform, command);
+      return 0;
+    case kCommandEnter:
+      model::PlaceBlock(state, platform);
+      return 0;
+    case kCommandRedraw:
+      model::RedrawAll(state, platform);
+      return 0;
+    case kCommandErase:
+      model::EraseBlock(state, platform);
+      return 0;
+    case kCommandBackground:
+      model::CycleBackground(state, platform);
+      return 0;
+    case kCommandPicker:
+    case kCommandSpace:
+      return model::ShapePicker(state, platform) == model::PickerEnd::MainMenu ? kCommandEsc : 0;
+    case kCommandQuit:
+      // Until the quit question exists, F10 ends the program as its "yes" would.
+      platform.EndProgram(0);
+    case kCommandPickUp:
+      model::PickUpBlock(state, platform);
+      return 0;
+    case kCommandEsc:
+      return MainMenu(state, platform);
+    case kCommandRecolourCell:
+      model::RecolourBlockAtCursor(state, platform);
+      return 0;
+    case kCommandSwapCellShape:
+      model::SwapBlockShape(state, platform);
+      return 0;
+    case kCommandRecolourCurrent:
+      model::RecolourCurrentBlock(state, platform);
+      return 0;
+    case kCommandSwapCurrentShape:
+      model::SwapCurrentShape(state, platform);
+      return 0;
+    case kCommandCycleArrangement:
+      model::CycleBlockArrangement(state, platform);
+      return 0;
+    case kCommandHelp:
+      OpenHelp(state, 1);
+      return 0;
+    case kCommandClear:       // the clear-model question
+    case kCommandRotation:    // the rotation menu
+    case kCommandFileMenu:    // the file menu
+    case kCommandPrintMenu:   // the print menu
+    case kCommandMarkRange:   // range marking
+    case kCommandLastRange:   // the last range again
+    default:                  // End, and codes no key gives
+      return 0;
+  }
+}
+
+}  // namespace
+
+void TitleSequence(ProgramState& state, platform::Platform& platform) {
+  WriteBlockText(state, platform, 6, 7, kTitleRed, "Press any key");
+  platform.Tone(1000, 1);
+  platform.Tone(2000, 1);
+  platform.Tone(3000, 1);
+  WaitForKey(platform);
+
+  platform.ClearScreen();
+  state.BackgroundColour = 2;
+  model::ApplyBackground(state, platform);
+  WriteBlockText(state, platform, 1, 11, kTitleBlue, "KUBRANT");
+  WriteBlockText(state, platform, 3, 2, kTitleGreen, "Models built from blocks");
+  WriteBlockText(state, platform, 5, 5, kTitleRed, "Turn, mirror, print");
+  WriteBlockText(state, platform, 7, 7, kTitleRed, "Save and share");
+  WriteBlockText(state, platform, 10, 5, kTitleGreen, "F1=Help  ESC=Menu");
+  WriteBlockText(state, platform, 12, 7, kTitleBlue, "press any key");
+  WaitForKey(platform);
+
+  state.BackgroundColour = 7;
+  model::ApplyBackground(state, platform);
+  state.cursor = Cursor3D{};
+  // A model named with "F=" is loaded here once model files can be read; until then the
+  // editing screen starts empty either way.
+  model::RedrawAll(state, platform);
+  model::ToggleCursor(state, platform);
+  model::ShowCellUnderCursor(state, platform);
+  model::ShowCoordinates(state, platform);
+}
+
+void MainLoop(ProgramState& state, platform::Platform& platform) {
+  for (;;) MainLoopStep(state, platform, ReadCommand(state, platform));
+}
+
+void MainLoopStep(ProgramState& state, platform::Platform& platform, int commandCode) {
+  model::ToggleCursor(state, platform);
+  CarryOutCommand(state, platform, commandCode);
+  model::ToggleCursor(state, platform);
+  model::ShowCellUnderCursor(state, platform);
+  model::ShowCoordinates(state, platform);
+}
+
+void CarryOutCommand(ProgramState& state, platform::Platform& platform, int commandCode) {
+  // The picker and the menu can each lead to the other any number of times; following them in
+  // a loop keeps the stack flat.
+  int command = commandCode;
+  while (command != 0) command = CarryOutOne(state, platform, command);
+}
+
+int MainMenu(ProgramState& state, platform::Platform& platform) {
+  platform.SaveRect(0, 0, kMenuLeft, kMenuBottom, state.underMenuSave);
+  platform.PutImage(0, 0, state.pictures[model::Picture::MainMenu], platform::RasterOp::Replace);
+  state.menuDisabled.fill(false);
+  int row = kMenuStartRow;
+  ToggleHighlight(state, platform, row, kMenuColumn, kMenuWidth);
+
+  const auto close = [&] {
+    platform.PutImage(0, 0, state.underMenuSave, platform::RasterOp::Replace);
+  };
+  for (;;) {
+    const int command =
+        MenuSelect(state, platform, row, kMenuFirstRow, kMenuLastRow, kMenuColumn, kMenuWidth);
+    const auto enterOn = [&](int r) { return command == kCommandEnter && row == r; };
+    // Tested in this order; the first that holds decides.
+    int next = -1;
+    if (command == kCommandPicker || command == kCommandSpace || enterOn(5)) {
+      next = kCommandPicker;
+    } else if (command == kCommandRedraw || enterOn(7)) {
+      next = kCommandRedraw;
+    } else if (command == kCommandEsc || enterOn(15)) {
+      next = 0;
+    } else if (enterOn(8)) {
+      model::CycleBackground(state, platform);  // the menu stays open
+    } else if (command == kCommandRotation || enterOn(9)) {
+      next = kCommandRotation;
+    } else if (command == kCommandMarkRange || enterOn(10)) {
+      next = kCommandMarkRange;
+    } else if (command == kCommandLastRange || enterOn(11)) {
+      next = kCommandLastRange;
+    } else if (command == kCommandPrintMenu || enterOn(12)) {
+      next = kCommandPrintMenu;
+    } else if (command == kCommandFileMenu || enterOn(13)) {
+      next = kCommandFileMenu;
+    } else if (command == kCommandClear || enterOn(6)) {
+      next = kCommandClear;
+    } else if (command == kCommandQuit || enterOn(14)) {
+      next = kCommandQuit;
+    } else if (command == kCommandHelp || enterOn(4)) {
+      OpenHelp(state, 1);  // the menu stays open
+    }
+    if (next >= 0) {
+      close();
+      return next;
+    }
+  }
+}
+
+}  // namespace kubrant::shell
