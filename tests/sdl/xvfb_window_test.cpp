@@ -170,7 +170,12 @@ class XvfbWindowTest : public testing::Test {
 
   void StartProbe(int scale, const std::string& script = {}) {
     log_ = dir_ / "probe.log";
-    std::vector<std::string> env = {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy"};
+    // The X, GL and D-Bus libraries keep allocations to the end of the process; in a sanitizer
+    // build those would turn the probe's exit status into a leak report.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> env = {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy",
+                                    std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                                        "detect_leaks=0"};
     if (!script.empty()) {
       std::ofstream(dir_ / "input.script") << script;
       env.push_back("KUBRANT_SCRIPT=" + (dir_ / "input.script").string());
