@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -125,40 +124,55 @@ void EncodeEdges(const Raster& r, std::string& out, Pen& pen) {
     for (int dx = 0; dx < Raster::kWidth; ++dx)
       if (r.At(dx, dy) == kBlack) black.push_back({dx, dy});
   if (black.empty()) return;
-  std::set<std::pair<int, int>> uncovered(black.begin(), black.end());
   auto isBlack = [&](int x, int y) { return Raster::Holds(x, y) && r.At(x, y) == kBlack; };
-  // Greedy cover by the straight lines that lie wholly on black pixels.
+  auto index = [](int x, int y) { return static_cast<std::size_t>((-y) * Raster::kWidth + x); };
+  // Every straight line that lies wholly on black pixels, as pixel indices.
+  struct Candidate {
+    Line line;
+    std::vector<std::size_t> pixels;
+  };
+  std::vector<Candidate> candidates;
+  for (std::size_t i = 0; i < black.size(); ++i) {
+    for (std::size_t j = i; j < black.size(); ++j) {
+      auto p = black[i], q = black[j];
+      auto px = LinePixels(p.first, p.second, q.first, q.second);
+      bool ok = true;
+      for (auto v : px) ok = ok && isBlack(v.first, v.second);
+      if (!ok) continue;
+      Candidate c{{p.first, p.second, q.first, q.second}, {}};
+      for (auto v : px) c.pixels.push_back(index(v.first, v.second));
+      candidates.push_back(std::move(c));
+    }
+  }
+  std::vector<bool> uncovered(Raster::kWidth * Raster::kHeight, false);
+  std::size_t left = black.size();
+  for (auto p : black) uncovered[index(p.first, p.second)] = true;
+  // Greedy cover; every step covers the first uncovered pixel, so the cover always ends.
   std::vector<Line> lines;
-  while (!uncovered.empty()) {
-    Line best{};
+  std::size_t scan = 0;
+  while (left > 0) {
+    while (!uncovered[index(black[scan].first, black[scan].second)]) ++scan;
+    const std::size_t seed = index(black[scan].first, black[scan].second);
+    const Candidate* best = nullptr;
     int bestGain = -1;
-    std::size_t bestLen = 0;
-    auto seed = *uncovered.begin();
-    for (auto p : black) {
-      for (auto q : black) {
-        if (q < p) continue;
-        auto px = LinePixels(p.first, p.second, q.first, q.second);
-        bool ok = true, hasSeed = false;
-        int gain = 0;
-        for (auto v : px) {
-          if (!isBlack(v.first, v.second)) {
-            ok = false;
-            break;
-          }
-          gain += uncovered.count(v) ? 1 : 0;
-          hasSeed = hasSeed || v == seed;
-        }
-        // Every step covers the first uncovered pixel, so the cover always ends.
-        if (!ok || !hasSeed) continue;
-        if (gain > bestGain || (gain == bestGain && px.size() < bestLen)) {
-          best = {p.first, p.second, q.first, q.second};
-          bestGain = gain;
-          bestLen = px.size();
-        }
+    for (const Candidate& c : candidates) {
+      bool hasSeed = false;
+      int gain = 0;
+      for (std::size_t v : c.pixels) {
+        gain += uncovered[v] ? 1 : 0;
+        hasSeed = hasSeed || v == seed;
+      }
+      if (!hasSeed) continue;
+      if (gain > bestGain || (gain == bestGain && c.pixels.size() < best->pixels.size())) {
+        best = &c;
+        bestGain = gain;
       }
     }
-    for (auto v : LinePixels(best.x0, best.y0, best.x1, best.y1)) uncovered.erase(v);
-    lines.push_back(best);
+    for (std::size_t v : best->pixels) {
+      if (uncovered[v]) --left;
+      uncovered[v] = false;
+    }
+    lines.push_back(best->line);
   }
   SetInk(out, pen, kBlack);
   // Draw them chained: always the line with an end nearest to the pen.

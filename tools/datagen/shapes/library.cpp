@@ -224,17 +224,22 @@ Fingerprint PrintOf(const Solid& input, bool loose) {
 }
 
 Fingerprint Oriented(const Fingerprint& base, const Orientation& o) {
-  Orientation inv = o.Inverse();
+  // Sample point q of the result is sample point o^-1(q) of the base: a permutation of the
+  // sample indices, so the result is exact.
+  const Orientation inv = o.Inverse();
+  const int g = kSampleGrid - 1;
   Fingerprint f;
   for (int i = 0; i < kSampleGrid; ++i)
     for (int j = 0; j < kSampleGrid; ++j)
       for (int k = 0; k < kSampleGrid; ++k) {
-        const int g = kSampleGrid - 1;
-        Vec3 c = inv.ApplyCentred({double(2 * i - g), double(2 * j - g), double(2 * k - g)});
-        int a = (static_cast<int>(std::lround(c.x)) + g) / 2;
-        int b = (static_cast<int>(std::lround(c.y)) + g) / 2;
-        int d = (static_cast<int>(std::lround(c.z)) + g) / 2;
-        if (base.test(SampleIndex(a, b, d))) f.set(SampleIndex(i, j, k));
+        const std::array<int, 3> c{2 * i - g, 2 * j - g, 2 * k - g};
+        std::array<int, 3> src{};
+        for (std::size_t a = 0; a < 3; ++a) {
+          src[a] = inv.sign[a] * c[static_cast<std::size_t>(inv.axis[a])];
+        }
+        if (base.test(SampleIndex((src[0] + g) / 2, (src[1] + g) / 2, (src[2] + g) / 2))) {
+          f.set(SampleIndex(i, j, k));
+        }
       }
   return f;
 }
@@ -342,6 +347,8 @@ Library BuildLibrary(const std::string& text) {
     famIndex[F.name] = static_cast<int>(f);
     Fingerprint base = PrintOf(F.solid);
     if (base.none()) Fail(F.line, "solid " + F.name + " is empty");
+    F.print = base;
+    F.loosePrint = PrintOf(F.solid, true);
     for (const Orientation& o : order) {
       Fingerprint p = Oriented(base, o);
       bool known = false;
@@ -414,7 +421,7 @@ Library BuildLibrary(const std::string& text) {
     s.orientation = key.second;
     s.solid = Transformed(F.solid, F.orientations[static_cast<std::size_t>(key.second)]);
     s.print = F.prints[static_cast<std::size_t>(key.second)];
-    s.loosePrint = PrintOf(s.solid, true);
+    s.loosePrint = Oriented(F.loosePrint, F.orientations[static_cast<std::size_t>(key.second)]);
   }
   auto lookup = [&](int f, const Fingerprint& p) {
     const Family& F = lib.families[static_cast<std::size_t>(f)];
@@ -427,7 +434,7 @@ Library BuildLibrary(const std::string& text) {
     Shape& s = lib.shapes[static_cast<std::size_t>(n)];
     const Family& F = lib.families[static_cast<std::size_t>(s.family)];
     const Orientation& o = F.orientations[static_cast<std::size_t>(s.orientation)];
-    Fingerprint base = PrintOf(F.solid);
+    const Fingerprint& base = F.print;
     for (int k = 1; k <= 9; ++k) {
       s.transform[static_cast<std::size_t>(k)] = lookup(s.family, Oriented(base, o.Then(ModeOrientation(k))));
     }
@@ -439,7 +446,7 @@ Library BuildLibrary(const std::string& text) {
       s.alternate = lookup(s.family, Oriented(base, o.Then(Orientation{{0, 1, 2}, {-1, -1, -1}})));
     } else if (F.alt == "twin") {
       int g = findFamily(F.altName, F.line);
-      s.alternate = lookup(g, Oriented(PrintOf(lib.families[static_cast<std::size_t>(g)].solid), o));
+      s.alternate = lookup(g, Oriented(lib.families[static_cast<std::size_t>(g)].print, o));
       if (s.alternate == 0) Fail(F.line, "the twin " + F.altName + " lacks an orientation");
     } else {  // complement: nothing in common, and together the whole cell
       s.alternate = 0;

@@ -39,6 +39,7 @@ struct Family {
   std::string altName;
   int altShape = 0;
   int line = 0;
+  Fingerprint print, loosePrint;           // of the solid as given
   std::vector<Orientation> orientations;  // distinct, in picker order
   std::vector<Fingerprint> prints;
 };
