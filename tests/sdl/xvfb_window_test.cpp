@@ -38,9 +38,11 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int keepFd = -1) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int keepFd = -1,
+            const fs::path& folder = {}) {
   const pid_t pid = ::fork();
   if (pid == 0) {
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     const int devnull = ::open("/dev/null", O_RDWR);
     ::dup2(devnull, STDIN_FILENO);
@@ -180,7 +182,7 @@ class XvfbWindowTest : public testing::Test {
       std::ofstream(dir_ / "input.script") << script;
       env.push_back("KUBRANT_SCRIPT=" + (dir_ / "input.script").string());
     }
-    probe_ = Spawn({KUBRANT_SDL_PROBE, log_.string()}, env);
+    probe_ = Spawn({KUBRANT_SDL_PROBE, log_.string()}, env, -1, dir_);
     ASSERT_TRUE(WaitForLog("ready")) << "the probe's window did not come up";
     window_ = Shell("xdotool search --sync --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
     while (!window_.empty() && window_.back() == '\n') window_.pop_back();
@@ -313,6 +315,51 @@ TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
   EXPECT_EQ(dx, 20);  // 40 pixels at 2 pixels a mickey
   EXPECT_EQ(dy, -10);
   EXPECT_EQ(LogLines("buttons", false), (std::vector<std::string>{"1", "0"}));
+}
+
+TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
+  StartProbe(2);
+  // 1000 x 800 holds three times 320 x 240, centred: 960 x 720 at (20, 40).
+  Shell("xdotool windowsize --sync " + window_ + " 1000 800");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Image g = Screenshot("resized");
+  ASSERT_EQ(g.width, 1000);
+  ASSERT_EQ(g.height, 800);
+  const Rgb blue = PaletteValueToRgb(kubrant::platform::Screen{}.palette[1]);
+  const Rgb white = PaletteValueToRgb(kubrant::platform::Screen{}.palette[15]);
+  const Rgb black{0, 0, 0};
+  EXPECT_EQ(Show(g.At(20 + 60, 40)), Show(blue));  // bar 1 starts at source x 20
+  EXPECT_EQ(Show(g.At(20 + 119, 395)), Show(blue));
+  EXPECT_EQ(Show(g.At(20 + 59, 100)), Show(black));  // bar 0 is colour 0
+  EXPECT_EQ(Show(g.At(20, 759)), Show(white));       // bottom-left corner of the picture
+  EXPECT_EQ(Show(g.At(19, 500)), Show(black));       // the border beside it
+  EXPECT_EQ(Show(g.At(100, 760)), Show(black));      // and below it
+  EXPECT_EQ(Show(g.At(979, 41)), Show(white));       // top-right: bar 15
+
+  // F12 writes the screen as the program drew it, 320 x 200, into the current folder.
+  Shell("xdotool key F12");
+  const fs::path shot = dir_ / "kubrant-0001.png";
+  for (int i = 0; i < 100 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(shot));
+  const std::string png = ReadFile(shot);
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(be32(16), 320);
+  EXPECT_EQ(be32(20), 200);
+  // A second one never overwrites the first.
+  Shell("xdotool key F12");
+  const fs::path second = dir_ / "kubrant-0002.png";
+  for (int i = 0; i < 100 && !fs::exists(second); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(fs::exists(second));
+  Shell("xdotool key F10");
+  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
+  probe_ = -1;
+  // The window's own keys never reach the program.
+  EXPECT_EQ(LogLines("key", true), std::vector<std::string>{"00 44"});
 }
 
 TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
