@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -291,30 +292,44 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
 
 TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
   StartProbe(2);
-  // The first click captures the pointer and is not passed on.
+  auto motion = [this] {
+    int dx = 0, dy = 0;
+    for (const std::string& m : LogLines("motion", false)) {
+      int x = 0, y = 0;
+      std::sscanf(m.c_str(), "%d %d", &x, &y);
+      dx += x;
+      dy += y;
+    }
+    return std::make_pair(dx, dy);
+  };
+  auto waitUntil = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done();
+  };
+  // The first click captures the pointer (the title says how to let it go) and is not passed on.
   Shell("xdotool mousemove --window " + window_ + " 320 240 click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(waitUntil([this] { return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") != std::string::npos; }));
   Shell("xdotool mousemove_relative -- 40 0");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(waitUntil([&] { return motion().first >= 20; }));
   Shell("xdotool mousemove_relative -- 0 -20");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(waitUntil([&] { return motion().second <= -10; }));
+  EXPECT_EQ(motion(), std::make_pair(20, -10));  // 2 pixels a mickey
   // A quick click is still seen pressed once.
   Shell("xdotool click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(waitUntil([this] { return LogLines("buttons", false).size() >= 2; }));
+  // Ctrl+F10 lets the pointer go: motion no longer counts.
+  Shell("xdotool key ctrl+F10");
+  EXPECT_TRUE(waitUntil([this] { return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") == std::string::npos; }));
+  Shell("xdotool mousemove_relative -- 40 40");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   Shell("xdotool key F10");
   ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
   probe_ = -1;
-
-  int dx = 0, dy = 0;
-  for (const std::string& m : LogLines("motion", false)) {
-    int x = 0, y = 0;
-    std::sscanf(m.c_str(), "%d %d", &x, &y);
-    dx += x;
-    dy += y;
-  }
-  EXPECT_EQ(dx, 20);  // 40 pixels at 2 pixels a mickey
-  EXPECT_EQ(dy, -10);
+  EXPECT_EQ(motion(), std::make_pair(20, -10));
   EXPECT_EQ(LogLines("buttons", false), (std::vector<std::string>{"1", "0"}));
+  EXPECT_EQ(LogLines("key", true), std::vector<std::string>{"00 44"});
 }
 
 TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
