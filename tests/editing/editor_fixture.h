@@ -1,0 +1,246 @@
+#pragma once
+// The editor's operations on a real Platform over a paced test frontend, with small tables and
+// pictures made here so that every pixel a test looks at is known:
+//
+// - shape s draws the outline of a 12 x 10 box from its reference point, its bottom in face
+//   colour X, its right side in Y, its top and left side in Z; shape 17, the erase silhouette,
+//   draws the same box, so blanking in colour 0 takes any block away;
+// - group 3 holds the five shapes 41..45, every other group g twelve shapes from 100 + g; the
+//   alternate of shape s is s + 1, and shape 332 has none (0);
+// - the pictures are solid rectangles of distinct colours; the picker picture shows its marker on
+//   shape 1, as the shipped one does.
+//
+// Input comes as a quick typist gives it: one step each time the program has polled 50 times
+// without finding input. A step is a key, or a check run at that moment (the program is then
+// waiting for input, so everything before it has been carried out). When the steps have run out
+// and the program waits again, InputRanOut ends the operation.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kubrant/model/block_drawing.h"
+#include "kubrant/model/colour_tables.h"
+#include "kubrant/model/editing.h"
+#include "kubrant/model/panels.h"
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/platform/frontend.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace kubrant::editing::testing {
+
+struct InputRanOut {};
+
+class PacedFrontend : public platform::Frontend {
+ public:
+  using Step = std::function<void(platform::Keyboard&, platform::Mouse&)>;
+
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
+                const platform::Screen&) override {
+    ++nowMs_;
+    if (++quietPolls_ < 50) return;
+    quietPolls_ = 0;
+    if (steps.empty()) throw InputRanOut{};
+    Step step = std::move(steps.front());
+    steps.pop_front();
+    step(keyboard, mouse);
+  }
+  void InputFound() override { quietPolls_ = 0; }
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return nowMs_; }
+  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t startMs, double hz, double ms) override {
+    tones.push_back({startMs, hz, ms});
+  }
+  void AtExit(const platform::Screen&, bool) override {}
+
+  struct Tone {
+    std::uint64_t startMs;
+    double hz;
+    double ms;
+  };
+  std::deque<Step> steps;
+  std::vector<Tone> tones;
+
+ private:
+  std::uint64_t nowMs_ = 0;
+  int quietPolls_ = 0;
+};
+
+// Key texts by name.
+namespace keys {
+inline std::string Ext(int scan) { return platform::ExtendedKey(static_cast<std::uint8_t>(scan)); }
+inline const std::string kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77);
+inline const std::string kPgUp = Ext(73), kPgDn = Ext(81), kHome = Ext(71), kEnd = Ext(79);
+inline const std::string kEnter = "\r", kEsc = "\x1b", kSpace = " ";
+inline const std::string kF1 = Ext(59), kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62);
+inline const std::string kF5 = Ext(63), kF6 = Ext(64), kF7 = Ext(65), kF8 = Ext(66);
+inline const std::string kF9 = Ext(67), kF10 = Ext(68), kDel = Ext(83);
+inline const std::string kShiftF2 = Ext(85), kShiftF5 = Ext(88), kShiftF6 = Ext(89);
+inline const std::string kShiftF7 = Ext(90), kAltF5 = Ext(108), kAltF6 = Ext(109);
+inline const std::string kCtrlF5 = Ext(98);
+}  // namespace keys
+
+inline constexpr int kFloorColour = 3;
+inline constexpr int kMenuColour = 13;
+inline constexpr int kPickerColour = 7;
+inline constexpr int kDialogColour = 7;
+inline constexpr int kOccupiedDotColour = 12;
+inline constexpr int kEmptyDotColour = 8;
+
+struct Editor : ::testing::Test {
+  Editor() : platform(frontend, platform::HostSettings{}) {
+    platform.SetGraphicsMode();
+    platform.SetPaletteRegister(11, 0);
+    toolkit::ToggleHighlight(state, platform, 0, 0, 0);
+    platform.ClearScreen();
+    model::BuildColourTables(state.colours);
+    MakeShapes();
+    MakePictures();
+    platform.ClearScreen();
+    state.BackgroundColour = 7;
+    model::RedrawAll(state, platform);
+  }
+
+  void MakeShapes() {
+    auto& s = state.shapes;
+    for (int n = 1; n <= model::kShapeCount; ++n) {
+      s.ShapeDrawing[static_cast<std::size_t>(n)] = "CX1 R11 CY1 U9 CZ1 L11 D9";
+      s.AlternateShape[static_cast<std::size_t>(n)] =
+          static_cast<std::int16_t>(n == model::kShapeCount ? 0 : n + 1);
+      for (int k = 1; k <= model::kTransformCount; ++k)
+        s.ShapeTransform[static_cast<std::size_t>(n)][static_cast<std::size_t>(k)] =
+            static_cast<std::int16_t>(n);
+    }
+    for (int g = 1; g <= model::kGroupCount; ++g) {
+      const auto gi = static_cast<std::size_t>(g);
+      s.GroupIcon[gi] = static_cast<std::int16_t>(g == 1 ? 1 : 100 + g);
+      s.GroupSize[gi] = static_cast<std::int16_t>(g == 3 ? 5 : 12);
+      for (int i = 1; i <= s.GroupSize[gi]; ++i)
+        s.GroupShapes[gi][static_cast<std::size_t>(i)] =
+            static_cast<std::int16_t>(g == 1 ? i : g == 3 ? 40 + i : 100 + g + i);
+    }
+  }
+
+  // A w x h picture of one colour drawn at the top-left corner and saved into buffer.
+  void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
+    platform.FillBox(0, 0, w - 1, h - 1, colour);
+    platform.SaveRect(0, 0, w - 1, h - 1, buffer);
+  }
+
+  void MakePictures() {
+    using model::Picture;
+    auto& p = state.pictures;
+    Solid(p[Picture::Cursor3D], 10, 10, 5);
+    Solid(p[Picture::FloorCursorEmpty], 12, 6, 6);
+    Solid(p[Picture::FloorCursorOccupied], 12, 6, 9);
+    Solid(p[Picture::MiniMapCursor], 2, 2, 15);
+    Solid(p[Picture::OccupiedDot], 2, 2, kOccupiedDotColour);
+    Solid(p[Picture::EmptyDot], 2, 2, kEmptyDotColour);
+    Solid(p[Picture::PickerSelection], 16, 8, 15);
+    Solid(p[Picture::MainMenu], 176, 184, kMenuColour);
+    Solid(p[Picture::ColourDialog], 320, 72, kDialogColour);
+    Solid(p[Picture::Floor], 320, 100, kFloorColour);
+    // The picker as shipped: group icons, the shapes of group 1 in colour 37, the marker on
+    // shape 1.
+    platform.ClearScreen();
+    platform.FillBox(0, 0, 319, 103, kPickerColour);
+    for (int i = 1; i <= 10; ++i)
+      model::DrawBlockAt(state, platform, 23 * (i - 1) + 39, 28, state.shapes.GroupIcon[i], 37);
+    for (int i = 1; i <= 12; ++i) model::DrawBlockAt(state, platform, 23 * (i - 1) + 39, 89, i, 37);
+    platform.PutImage(37, 75, p[Picture::PickerSelection], platform::RasterOp::Xor);
+    platform.SaveRect(0, 0, 319, 103, p[Picture::ShapePicker]);
+    // Glyph g: an 8 x 8 picture whose top row is colour g mod 16.
+    for (int g = 1; g < model::kGlyphPictures; ++g) {
+      platform.ClearScreen();
+      platform.DrawLine(0, 0, 7, 0, g % 16);
+      platform.SaveRect(0, 0, 7, 7, state.glyphs.picture[static_cast<std::size_t>(g)]);
+    }
+    state.glyphs.loaded = true;
+  }
+
+  // Input steps.
+  void Keys(std::initializer_list<std::string> keyTexts) {
+    for (const auto& k : keyTexts)
+      frontend.steps.push_back([k](platform::Keyboard& kb, platform::Mouse&) { kb.Push(k); });
+  }
+  void Repeat(const std::string& key, int n) {
+    for (int i = 0; i < n; ++i) Keys({key});
+  }
+  void Then(std::function<void()> check) {
+    frontend.steps.push_back(
+        [check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });
+  }
+
+  // Runs an operation that waits for input; true when it returned before the input ran out.
+  template <typename Operation>
+  bool Run(Operation&& operation) {
+    try {
+      operation();
+    } catch (const InputRanOut&) {
+      return false;
+    }
+    return frontend.steps.empty();
+  }
+
+  void Put(int x, int y, int z, int code, int colour) {
+    model::SetCell(state.model, x, y, z, static_cast<std::int16_t>(code),
+                   static_cast<std::int16_t>(colour));
+    model::AddCounts(state.model, x, y, z);
+  }
+  void At(int x, int y, int z) {
+    state.cursor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                    static_cast<std::int16_t>(z)};
+  }
+  model::Cell CellAt(int x, int y, int z) const { return model::CellAt(state.model, x, y, z); }
+  std::uint8_t Pixel(int x, int y) const { return platform.GetScreen().Pixel(x, y); }
+  const auto& Pixels() const { return platform.GetScreen().pixels; }
+  // Error sounds played so far (each is the same few tones).
+  std::size_t ErrorSounds() const { return frontend.tones.size() / TonesPerErrorSound(); }
+  static std::size_t TonesPerErrorSound();
+
+  PacedFrontend frontend;
+  platform::Platform platform;
+  ProgramState state;
+};
+
+// The tones of one error sound, measured on a platform of its own.
+inline std::size_t Editor::TonesPerErrorSound() {
+  static const std::size_t tones = [] {
+    PacedFrontend quiet;
+    platform::Platform p(quiet, platform::HostSettings{});
+    model::ErrorSound(p);
+    return quiet.tones.size();
+  }();
+  return tones;
+}
+
+// True when every counter equals the number of occupied cells it stands for.
+inline ::testing::AssertionResult CountsMatchTheGrid(const model::Model& m) {
+  for (int x = 0; x < model::kGridWidth; ++x)
+    for (int y = 0; y < model::kGridHeight; ++y)
+      for (int z = 0; z < model::kGridDepth; ++z) {
+        int column = 0, front = 0, side = 0;
+        for (int i = 0; i < model::kGridHeight; ++i)
+          column += model::CellAt(m, x, i, z).Occupied();
+        for (int i = 0; i < model::kGridDepth; ++i) front += model::CellAt(m, x, y, i).Occupied();
+        for (int i = 0; i < model::kGridWidth; ++i) side += model::CellAt(m, i, y, z).Occupied();
+        if (m.counts.ColumnCounts[x][z] != column)
+          return ::testing::AssertionFailure() << "ColumnCounts[" << x << "][" << z << "]";
+        if (m.counts.FrontCounts[x][y] != front)
+          return ::testing::AssertionFailure() << "FrontCounts[" << x << "][" << y << "]";
+        if (m.counts.SideCounts[z][y] != side)
+          return ::testing::AssertionFailure() << "SideCounts[" << z << "][" << y << "]";
+      }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace kubrant::editing::testing
