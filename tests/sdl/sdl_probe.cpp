@@ -6,8 +6,9 @@
 // The picture: rows 0..99 hold 16 bars of 20 pixels in colours 0..15; rows 100..199 are white in
 // the left half and colour 0 in the right half. Key "t" switches to a text screen (row 1 white on
 // blue, a full block in yellow at row 3 column 1, the cursor at row 10 column 5), "g" back. F10
-// ends the probe; "f" ends it on the text screen as a fatal message, kept until a key. Log lines: "ready", "key HEX.. NS", "shown NS", "mode text|graphics",
-// "fatal", "dismissed",
+// ends the probe; "f" ends it on the text screen as a fatal message, kept until a key; "s" plays
+// two tones. Log lines: "ready", "key HEX.. NS", "shown NS", "mode text|graphics",
+// "fatal", "dismissed", "tones",
 // "motion DX DY", "buttons MASK"; NS is the steady clock in nanoseconds.
 
 #include <chrono>
@@ -104,6 +105,12 @@ int main(int argc, char** argv) {
           window.AtExit(screen, true);
           std::fprintf(log, "dismissed\n");
           break;
+        } else if (key == "s") {
+          // 1000 Hz for 200 ms now, 2000 Hz for 100 ms after a 100 ms rest.
+          const std::uint64_t now = window.NowMs();
+          window.QueueTone(now, 1000.0, 200.0);
+          window.QueueTone(now + 300, 2000.0, 100.0);
+          std::fprintf(log, "tones\n");
         } else if (key == "g") {
           DrawGraphics(screen);
           window.Present(screen);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,7 +173,7 @@ class XvfbWindowTest : public testing::Test {
     return out;
   }
 
-  void StartProbe(int scale, const std::string& script = {}) {
+  void StartProbe(int scale, const std::string& script = {}, const std::vector<std::string>& extraEnv = {}) {
     log_ = dir_ / "probe.log";
     // The X, GL and D-Bus libraries keep allocations to the end of the process; in a sanitizer
     // build those would turn the probe's exit status into a leak report.
@@ -179,6 +181,7 @@ class XvfbWindowTest : public testing::Test {
     std::vector<std::string> env = {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy",
                                     std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
                                         "detect_leaks=0"};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     if (!script.empty()) {
       std::ofstream(dir_ / "input.script") << script;
       env.push_back("KUBRANT_SCRIPT=" + (dir_ / "input.script").string());
@@ -375,6 +378,52 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   probe_ = -1;
   // The window's own keys never reach the program.
   EXPECT_EQ(LogLines("key", true), std::vector<std::string>{"00 44"});
+}
+
+// SDL's file-writing audio driver records what the speaker would play.
+TEST_F(XvfbWindowTest, TonesPlayAtTheirPitchAndTimeWithoutClicks) {
+  const fs::path audio = fs::temp_directory_path() / ("kubrant_audio_" + std::to_string(::getpid()) + ".raw");
+  StartProbe(1, {}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()});
+  Shell("xdotool key s");
+  ASSERT_TRUE(WaitForLog("tones"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  Shell("xdotool key F10");
+  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
+  probe_ = -1;
+
+  const std::string bytes = ReadFile(audio);
+  fs::remove(audio);
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  // Runs of sound separated by at least 10 ms of silence.
+  constexpr int kRate = 44100;
+  struct Run {
+    std::size_t start, end;
+    int risingEdges;
+  };
+  std::vector<Run> runs;
+  std::size_t silent = kRate;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (samples[i] == 0.0f) {
+      ++silent;
+      continue;
+    }
+    if (silent >= kRate / 100) runs.push_back(Run{i, i + 1, 0});
+    silent = 0;
+    runs.back().end = i + 1;
+    if (i > 0 && samples[i - 1] < 0 && samples[i] > 0) ++runs.back().risingEdges;
+  }
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].start), 0.2 * kRate, 0.01 * kRate);
+  EXPECT_NEAR(runs[0].risingEdges, 200, 2);
+  EXPECT_NEAR(static_cast<double>(runs[1].start - runs[0].end), 0.1 * kRate, 0.01 * kRate);
+  EXPECT_NEAR(static_cast<double>(runs[1].end - runs[1].start), 0.1 * kRate, 0.01 * kRate);
+  EXPECT_NEAR(runs[1].risingEdges, 200, 2);
+  // Each tone fades in and out: no full-strength step at either end.
+  for (const Run& r : runs) {
+    EXPECT_LT(std::fabs(samples[r.start]), 0.05f);
+    EXPECT_LT(std::fabs(samples[r.end - 1]), 0.05f);
+  }
 }
 
 TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
