@@ -2,17 +2,22 @@
 // the status again. Every menu and dialog runs inside one command and returns here with the
 // editing screen as it found it.
 //
-// The rotation menu, range marking, the file and print menus, the clear-model and quit questions
-// and the help viewer come with later parts of the program; until then their commands do
-// nothing, except F10, which ends the program at once so that nobody is ever stuck in it.
+// A platform error that leaves a command goes to the error trap here, which resumes in the file
+// menu; the loop then goes on with its last step.
+//
+// The rotation menu, range marking, the print menu and the help viewer come with later parts of
+// the program; until then their commands do nothing.
 
 #include "kubrant/shell/main_loop.h"
 
+#include "kubrant/files/model_file.h"
 #include "kubrant/model/background.h"
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/picker.h"
+#include "kubrant/shell/error_trap.h"
+#include "kubrant/shell/questions.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 
@@ -78,8 +83,14 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
     case kCommandSpace:
       return model::ShapePicker(state, platform) == model::PickerEnd::MainMenu ? kCommandEsc : 0;
     case kCommandQuit:
-      // Until the quit question exists, F10 ends the program as its "yes" would.
-      platform.EndProgram(0);
+      QuitQuestion(state, platform);
+      return 0;
+    case kCommandClear:
+      ClearModelQuestion(state, platform);
+      return 0;
+    case kCommandFileMenu:
+      FileMenuCommand(state, platform);
+      return 0;
     case kCommandPickUp:
       model::PickUpBlock(state, platform);
       return 0;
@@ -103,9 +114,7 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
     case kCommandHelp:
       OpenHelp(state, 1);
       return 0;
-    case kCommandClear:       // the clear-model question
     case kCommandRotation:    // the rotation menu
-    case kCommandFileMenu:    // the file menu
     case kCommandPrintMenu:   // the print menu
     case kCommandMarkRange:   // range marking
     case kCommandLastRange:   // the last range again
@@ -137,9 +146,19 @@ void TitleSequence(ProgramState& state, platform::Platform& platform) {
   state.BackgroundColour = 7;
   model::ApplyBackground(state, platform);
   state.cursor = Cursor3D{};
-  // A model named with "F=" is loaded here once model files can be read; until then the
-  // editing screen starts empty either way.
-  model::RedrawAll(state, platform);
+  if (state.settings.loadAtStart == 1) {
+    Trapped(state, platform, [&] {
+      try {
+        files::LoadModel(state, platform, state.settings.currentFileName);
+      } catch (const platform::PlatformError&) {
+        // The trap's box and the file menu come over the editing screen, not the title.
+        model::RedrawAll(state, platform);
+        throw;
+      }
+    });
+  } else {
+    model::RedrawAll(state, platform);
+  }
   model::ToggleCursor(state, platform);
   model::ShowCellUnderCursor(state, platform);
   model::ShowCoordinates(state, platform);
@@ -151,7 +170,7 @@ void MainLoop(ProgramState& state, platform::Platform& platform) {
 
 void MainLoopStep(ProgramState& state, platform::Platform& platform, int commandCode) {
   model::ToggleCursor(state, platform);
-  CarryOutCommand(state, platform, commandCode);
+  Trapped(state, platform, [&] { CarryOutCommand(state, platform, commandCode); });
   model::ToggleCursor(state, platform);
   model::ShowCellUnderCursor(state, platform);
   model::ShowCoordinates(state, platform);

@@ -1,0 +1,291 @@
+#include "kubrant/files/file_menu.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "kubrant/files/model_file.h"
+#include "kubrant/model/pictures.h"
+#include "kubrant/toolkit/input_reader.h"
+#include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/text_entry.h"
+
+namespace kubrant::files {
+namespace {
+
+using platform::RasterOp;
+
+constexpr int kMenuColumn = 3;
+constexpr int kMenuWidth = 14;
+constexpr int kNameWidth = 8;
+constexpr int kPathWidth = 34;
+constexpr std::string_view kHelpKey = std::string_view("\0D", 2);  // F10 in the question
+constexpr char kEscape = '\x1b';
+
+void ShowHelpPage(ProgramState& state, platform::Platform& platform, int page) {
+  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
+  (void)platform;
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string WithoutExtension(const std::string& fileName) {
+  return fileName.size() >= 4 ? fileName.substr(0, fileName.size() - 4) : std::string();
+}
+
+// The whole screen kept in the screen buffer while a dialog covers it. If the dialog's work
+// fails, the screen goes back before the error leaves, so the error box and the resumed menu see
+// the menu, not the dialog.
+class ScreenKept {
+ public:
+  ScreenKept(ProgramState& state, platform::Platform& platform)
+      : state_(state), platform_(platform) {
+    platform_.SaveRect(0, 0, 319, 199, state_.ScreenBuffer());
+  }
+  ~ScreenKept() {
+    if (std::uncaught_exceptions() <= uncaught_) return;
+    try {
+      PutBack();
+    } catch (const platform::PlatformError&) {
+      // The error on its way out is the one to report.
+    }
+  }
+  ScreenKept(const ScreenKept&) = delete;
+  ScreenKept& operator=(const ScreenKept&) = delete;
+  void PutBack() { platform_.PutImage(0, 0, state_.ScreenBuffer(), RasterOp::Replace); }
+  void SaveAgain() { platform_.SaveRect(0, 0, 319, 199, state_.ScreenBuffer()); }
+
+ private:
+  ProgramState& state_;
+  platform::Platform& platform_;
+  int uncaught_ = std::uncaught_exceptions();
+};
+
+// The overwrite question: true when the user answers yes. Keys only; F10 shows the help page.
+bool MayOverwrite(ProgramState& state, platform::Platform& platform, ScreenKept& screen) {
+  screen.SaveAgain();
+  platform.PutImage(104, 118, state.pictures[model::Picture::OverwriteQuestion], RasterOp::Replace);
+  std::string key;
+  for (;;) {
+    key = platform.ReadKey();
+    if (key == kHelpKey) {
+      ShowHelpPage(state, platform, kFileHelpPage);
+      continue;
+    }
+    if (key == "Y" || key == "y" || key == "N" || key == "n" || key == std::string(1, kEscape))
+      break;
+  }
+  screen.PutBack();
+  return key == "Y" || key == "y";
+}
+
+// SAVE MODEL. Returns whether the loop goes on at the selection of the stored place.
+bool SaveAction(ProgramState& state, platform::Platform& platform) {
+  ScreenKept screen(state, platform);
+  platform.PutImage(112, 88, state.pictures[model::Picture::SaveNameDialog], RasterOp::Replace);
+  std::string name = Padded(state.settings.currentModelName, kNameWidth);
+  int mode = toolkit::kEntryFileName;
+  toolkit::EditText(state, platform, 13, 16, name, mode);
+  screen.PutBack();
+  if (mode == toolkit::kEntryCancelled || name.empty()) return false;
+
+  state.settings.currentFileName = name + std::string(kModelExtension);
+  if (!platform.FindFirst(state.settings.currentFileName).empty() &&
+      !MayOverwrite(state, platform, screen)) {
+    return true;
+  }
+  SaveModel(state, platform, state.settings.currentFileName, name);
+  screen.PutBack();  // takes the "Saving File" box away
+  return false;
+}
+
+void DrawPickerFrame(platform::Platform& platform) {
+  platform.DrawBox(0, 0, 319, 199, 11);
+  platform.FillBox(1, 1, 318, 198, 7);
+  for (int i = 1; i <= 3; ++i) {
+    platform.DrawLine(i, i, 319 - i, i, 15);
+  }
+  for (int i = 1; i <= 3; ++i) {
+    platform.DrawLine(319 - i, i, 319 - i, 199 - i, 15);
+  }
+  for (int i = 1; i <= 3; ++i) {
+    platform.DrawLine(i, i + 1, i, 199 - i, 8);
+  }
+  for (int i = 1; i <= 3; ++i) {
+    platform.DrawLine(i, 199 - i, 318 - i, 199 - i, 8);
+  }
+}
+
+enum class PickerEnd { BackToMenu, Loaded };
+
+// LOAD MODEL: the picker, and the load of the entry chosen.
+PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
+  ScreenKept screen(state, platform);
+  platform.ClearScreen();
+  DrawPickerFrame(platform);
+  const Settings& s = state.settings;
+  const std::string location = s.storedDrive + s.storedDirectory;
+  toolkit::WriteLabel(platform, "KUBRANT FILES", 2, 14, 4, 7);
+  toolkit::WriteLabel(platform, location, 3,
+                      std::max(1, 20 - static_cast<int>(location.size()) / 2), 4, 7);
+  toolkit::WriteLabel(platform, "PRESS ESC TO CANCEL", 24, 12, 4, 7);
+
+  const std::vector<std::string> entries = PickerEntries(platform);
+  const int last = static_cast<int>(entries.size()) - 1;
+  for (int i = 0; i <= last; ++i) {
+    const std::string& e = entries[static_cast<std::size_t>(i)];
+    toolkit::WriteLabel(platform, i == last ? e : WithoutExtension(e), PickerRow(i),
+                        PickerColumn(i), 1, 7);
+  }
+  if (last == 0) {
+    toolkit::WriteLabel(platform, "NO KUBRANT FILES IN THIS DIRECTORY", 22, 4, 4, 7);
+  } else {
+    toolkit::WriteLabel(platform, "SELECT FILE TO LOAD OR", 22, 10, 4, 7);
+  }
+
+  int index = 0;
+  toolkit::ToggleHighlight(state, platform, PickerRow(index), PickerColumn(index), kNameWidth);
+  for (;;) {
+    const int command = toolkit::ReadCommand(state, platform);
+    if (command == toolkit::kCommandEsc) {
+      screen.PutBack();
+      return PickerEnd::BackToMenu;
+    }
+    if (command == toolkit::kCommandHelp) {
+      ShowHelpPage(state, platform, kFileHelpPage);
+      continue;
+    }
+    if (command == toolkit::kCommandEnter) {
+      screen.PutBack();
+      if (index == last) return PickerEnd::BackToMenu;
+      state.settings.currentFileName = entries[static_cast<std::size_t>(index)];
+      state.settings.currentModelName = WithoutExtension(state.settings.currentFileName);
+      LoadModel(state, platform, state.settings.currentFileName);
+      return PickerEnd::Loaded;
+    }
+    const int next = PickerMove(command, index, last);
+    if (next != index) {
+      toolkit::ToggleHighlight(state, platform, PickerRow(index), PickerColumn(index), kNameWidth);
+      index = next;
+      toolkit::ToggleHighlight(state, platform, PickerRow(index), PickerColumn(index), kNameWidth);
+    }
+  }
+}
+
+// CHANGE PATH. The place that results is stored in full, so a directory typed relative to the
+// current one is not taken relative to itself again at the next selection.
+void ChangePathAction(ProgramState& state, platform::Platform& platform) {
+  ScreenKept screen(state, platform);
+  platform.PutImage(16, 88, state.pictures[model::Picture::PathDialog], RasterOp::Replace);
+  Settings& s = state.settings;
+  std::string entry = Padded(s.storedDrive + s.storedDirectory, kPathWidth);
+  int mode = toolkit::kEntryPath;
+  toolkit::EditText(state, platform, 13, 4, entry, mode);
+  screen.PutBack();
+  if (mode == toolkit::kEntryCancelled) return;
+
+  std::string drive = s.storedDrive;
+  std::string directory = entry;
+  if (entry.size() >= 2 && entry[1] == ':') {
+    drive = entry.substr(0, 2);
+    directory = entry.substr(2);
+  }
+  platform.ChangeDrive(drive);
+  if (entry.size() == 2 && entry[1] == ':') directory = platform.CurrentDirectory().substr(2);
+  platform.ChangeDirectory(directory);
+  const std::string now = platform.CurrentDirectory();
+  s.storedDrive = now.substr(0, 2);
+  s.storedDirectory = now.substr(2);
+}
+
+void SelectStored(ProgramState& state, platform::Platform& platform, FileMenuSession& session) {
+  if (session.selectionFailed) {
+    session.selectionFailed = false;
+    return;
+  }
+  try {
+    platform.ChangeDrive(state.settings.storedDrive);
+    platform.ChangeDirectory(state.settings.storedDirectory);
+  } catch (const platform::PlatformError&) {
+    session.selectionFailed = true;
+    throw;
+  }
+}
+
+}  // namespace
+
+void OpenFileMenu(ProgramState& state, platform::Platform& platform, FileMenuSession& session) {
+  platform.SaveRect(0, 0, 135, 79, state.underMenuSave);
+  toolkit::DrawPanel(platform, 1, 1, 17, 10);
+  toolkit::WriteLabel(platform, "FILE  MENU", 2, 5, 4, 7);
+  toolkit::WriteLabel(platform, "LOAD MODEL", 4, 5, 1, 7);
+  toolkit::WriteLabel(platform, "SAVE MODEL", 5, 5, 1, 7);
+  toolkit::WriteLabel(platform, "CHANGE PATH", 6, 5, 1, 7);
+  toolkit::WriteLabel(platform, "HELP       F1 ", 8, 3, 1, 7);
+  toolkit::WriteLabel(platform, "EXIT MENU  ESC", 9, 3, 1, 7);
+  state.menuDisabled.fill(false);
+  state.menuDisabled[7] = true;
+  session = FileMenuSession{};
+  session.open = true;
+  toolkit::ToggleHighlight(state, platform, session.selectedRow, kMenuColumn, kMenuWidth);
+}
+
+void FileMenuLoop(ProgramState& state, platform::Platform& platform, FileMenuSession& session) {
+  // An error left the last pass: its action is over, the selection comes first again.
+  session.selectStored = true;
+  while (session.open) {
+    if (session.selectStored) SelectStored(state, platform, session);
+    session.selectStored = false;
+    const int command = toolkit::MenuSelect(state, platform, session.selectedRow, kMenuFirstRow,
+                                            kMenuLastRow, kMenuColumn, kMenuWidth);
+    const bool enter = command == toolkit::kCommandEnter;
+    const int row = session.selectedRow;
+    if (enter && row == kSaveRow) {
+      session.selectStored = SaveAction(state, platform);
+    } else if (enter && row == kLoadRow) {
+      if (LoadAction(state, platform) == PickerEnd::Loaded) {
+        session.open = false;
+      } else {
+        session.selectStored = true;
+      }
+    } else if (enter && row == kChangePathRow) {
+      ChangePathAction(state, platform);
+    } else if (command == toolkit::kCommandHelp || (enter && row == kHelpRow)) {
+      ShowHelpPage(state, platform, kFileHelpPage);
+    } else if (command == toolkit::kCommandEsc || (enter && row == kExitRow)) {
+      platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
+      session.open = false;
+    }
+  }
+}
+
+std::vector<std::string> PickerEntries(platform::Platform& platform) {
+  std::vector<std::string> names;
+  for (std::string name = platform.FindFirst("*.KBR");
+       !name.empty() && names.size() < static_cast<std::size_t>(kPickerNames);
+       name = platform.FindNext()) {
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  names.emplace_back(kPickerEscape);
+  return names;
+}
+
+int PickerMove(int command, int index, int last) {
+  switch (command) {
+    case toolkit::kCommandUp:
+      return index >= 4 ? index - 4 : index;
+    case toolkit::kCommandDown:
+      return index + 4 <= last ? index + 4 : index;
+    case toolkit::kCommandRight:
+      return index + 1 <= last ? index + 1 : index;
+    case toolkit::kCommandLeft:
+      return index >= 1 ? index - 1 : index;
+    default:
+      return index;
+  }
+}
+
+}  // namespace kubrant::files

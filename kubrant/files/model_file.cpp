@@ -1,0 +1,204 @@
+#include "kubrant/files/model_file.h"
+
+#include <bitset>
+#include <exception>
+
+#include "kubrant/model/background.h"
+#include "kubrant/model/block_codes.h"
+#include "kubrant/model/panels.h"
+#include "kubrant/model/pictures.h"
+#include "kubrant/toolkit/input_reader.h"
+#include "kubrant/toolkit/menus.h"
+
+namespace kubrant::files {
+namespace {
+
+constexpr std::string_view kErrorSound = "T240L16N3PN1";
+constexpr int kMaxBackground = 15;
+
+std::uint8_t Byte(std::string_view bytes, std::size_t at) {
+  return static_cast<std::uint8_t>(bytes[at]);
+}
+
+// NAME.KBR -> NAME.$$$: the temporary file sits beside the model, so the rename that replaces
+// the model never crosses disks.
+std::string TemporaryName(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  std::string name(fileName.substr(0, dot));
+  name += kSaveExtension;
+  return name;
+}
+
+// Runs an operation whose own failure no longer matters because an earlier one is being
+// reported.
+template <typename Operation>
+void Quietly(Operation operation) {
+  try {
+    operation();
+  } catch (const platform::PlatformError&) {
+  }
+}
+
+void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text) {
+  platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox], platform::RasterOp::Replace);
+  toolkit::WriteLabel(platform, text, 13, 14, 1, 7);
+}
+
+void ShowInvalidFile(ProgramState& state, platform::Platform& platform) {
+  platform.PlayTune(kErrorSound);
+  platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], platform::RasterOp::Replace);
+  platform.WriteTextAt(13, 10, "  INVALID .KBR FILE  ");
+  toolkit::ToggleHighlight(state, platform, 13, 10, 21);
+  while (toolkit::ReadCommand(state, platform) != toolkit::kCommandEsc) {
+  }
+  model::RedrawAll(state, platform);
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 2> PutWordBE(std::uint16_t value) {
+  return {static_cast<std::uint8_t>(value / 256), static_cast<std::uint8_t>(value % 256)};
+}
+
+std::uint16_t GetWordBE(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::uint16_t>(high * 256 + low);
+}
+
+bool IsStorableCode(int code) { return code != 0 && model::IsKnownCode(code); }
+
+std::string EncodeModelFile(const model::Model& model, std::uint8_t carriedByte,
+                            int backgroundColour) {
+  std::string bytes;
+  bytes.reserve(kLargestFileBytes);
+  bytes += static_cast<char>(kWrittenVersion);
+  bytes += '\0';
+  bytes += static_cast<char>(carriedByte);
+  bytes += static_cast<char>(backgroundColour);
+  bytes.append(4, '\0');
+  for (int z = model::kGridDepth - 1; z >= 0; --z) {
+    for (int y = 0; y < model::kGridHeight; ++y) {
+      for (int x = 0; x < model::kGridWidth; ++x) {
+        const model::Cell cell = model::CellAt(model, x, y, z);
+        if (!cell.Occupied()) continue;
+        const auto code = PutWordBE(static_cast<std::uint16_t>(cell.blockCode));
+        bytes += static_cast<char>(x);
+        bytes += static_cast<char>(y);
+        bytes += static_cast<char>(z);
+        bytes += static_cast<char>(code[0]);
+        bytes += static_cast<char>(code[1]);
+        bytes += static_cast<char>(cell.blockColour);
+      }
+    }
+  }
+  return bytes;
+}
+
+std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes) {
+  const std::size_t length = bytes.size();
+  if (length < kHeaderBytes || length > static_cast<std::size_t>(kLargestFileBytes) ||
+      (length - kHeaderBytes) % kRecordBytes != 0) {
+    return std::nullopt;
+  }
+  ModelFileContents contents;
+  contents.version = Byte(bytes, 0);
+  if (contents.version != 1 && contents.version != 2) return std::nullopt;
+  contents.carriedByte = Byte(bytes, 2);
+  contents.backgroundColour = Byte(bytes, 3);
+  if (contents.backgroundColour > kMaxBackground) return std::nullopt;
+
+  const std::size_t count = (length - kHeaderBytes) / kRecordBytes;
+  contents.records.reserve(count);
+  std::bitset<model::kCellCount> seen;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = kHeaderBytes + i * kRecordBytes;
+    BlockRecord r;
+    r.x = Byte(bytes, at);
+    r.y = Byte(bytes, at + 1);
+    r.z = Byte(bytes, at + 2);
+    const int code = GetWordBE(Byte(bytes, at + 3), Byte(bytes, at + 4));
+    const int colour = Byte(bytes, at + 5) + (contents.version == 1 ? 1 : 0);
+    if (!model::InGrid(r.x, r.y, r.z) || !IsStorableCode(code) || !model::IsKnownColour(colour)) {
+      return std::nullopt;
+    }
+    const std::size_t cell = model::ModelGrid::Index(r.x, r.y, r.z);
+    if (seen.test(cell)) return std::nullopt;
+    seen.set(cell);
+    r.blockCode = static_cast<std::int16_t>(code);
+    r.blockColour = static_cast<std::int16_t>(colour);
+    contents.records.push_back(r);
+  }
+  return contents;
+}
+
+void FillModel(model::Model& model, const ModelFileContents& contents) {
+  model::ClearModel(model);
+  for (const BlockRecord& r : contents.records) {
+    model::SetCell(model, r.x, r.y, r.z, r.blockCode, r.blockColour);
+    model::AddCounts(model, r.x, r.y, r.z);
+  }
+}
+
+void SaveModel(ProgramState& state, platform::Platform& platform, std::string_view fileName,
+               std::string_view modelName) {
+  ShowMessageBox(state, platform, "Saving File");
+  const std::string bytes = EncodeModelFile(state.model, state.carriedByte, state.BackgroundColour);
+  const std::string temporary = TemporaryName(fileName);
+  const int n = platform.FreeFileNumber();
+  bool open = false;
+  try {
+    // A save broken off before may have left the temporary file; start from an empty one.
+    platform.OpenByteFile(temporary, n);
+    open = true;
+    platform.Close(n);
+    open = false;
+    platform.DeleteFile(temporary);
+
+    platform.OpenByteFile(temporary, n);
+    open = true;
+    platform.WriteBytes(n, bytes);
+    platform.Flush(n);
+    open = false;
+    platform.Close(n);
+    platform.RenameFile(temporary, fileName);
+  } catch (const platform::PlatformError&) {
+    if (open) Quietly([&] { platform.Close(n); });
+    Quietly([&] { platform.DeleteFile(temporary); });
+    throw;
+  }
+  state.settings.currentModelName = std::string(modelName);
+}
+
+void LoadModel(ProgramState& state, platform::Platform& platform, std::string_view fileName) {
+  ShowMessageBox(state, platform, "Loading File");
+  // Opened for reading only: a file that has gone is "not found", never created empty.
+  const int n = platform.FreeFileNumber();
+  std::string bytes;
+  platform.OpenInput(fileName, n);
+  try {
+    const std::int64_t length = platform.FileLength(n);
+    // A file too long to be valid is not read at all.
+    if (length <= kLargestFileBytes) {
+      platform.Seek(n, 0);
+      bytes = platform.ReadBytes(n, static_cast<int>(length));
+    }
+  } catch (const platform::PlatformError&) {
+    Quietly([&] { platform.Close(n); });
+    throw;
+  }
+  platform.Close(n);
+
+  const std::optional<ModelFileContents> contents = DecodeModelFile(bytes);
+  if (!contents) {
+    ShowInvalidFile(state, platform);
+    return;
+  }
+  FillModel(state.model, *contents);
+  state.carriedByte = contents->carriedByte;
+  state.BackgroundColour = contents->backgroundColour;
+  platform.ClearScreen();
+  model::ApplyBackground(state, platform);
+  model::RedrawAll(state, platform);
+  state.cursor = Cursor3D{};
+}
+
+}  // namespace kubrant::files

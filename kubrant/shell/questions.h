@@ -1,0 +1,25 @@
+#pragma once
+// The two questions that guard the actions that throw work away: clearing the model (F3) and
+// ending the program (F10). Keyboard only: "Y", "y" mean yes; "N", "n" and Esc mean no, and put
+// the screen under the question back.
+
+#include <string_view>
+
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace kubrant::shell {
+
+inline constexpr int kQuestionHelpPage = 12;  // page L
+inline constexpr std::string_view kKeyF1 = std::string_view("\0;", 2);
+inline constexpr std::string_view kKeyF10 = std::string_view("\0D", 2);
+
+// Yes empties the model and redraws the empty editing screen; the cursor, the current block,
+// the model name and the background colour stay. Help key F10.
+void ClearModelQuestion(ProgramState& state, platform::Platform& platform);
+
+// Yes ends the program in the 80-column text mode, back in the drive and directory it was
+// started from. Help key F1. Returns on no.
+void QuitQuestion(ProgramState& state, platform::Platform& platform);
+
+}  // namespace kubrant::shell
