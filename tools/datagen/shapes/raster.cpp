@@ -148,10 +148,11 @@ std::vector<std::pair<int, int>> LinePixels(int x0, int y0, int x1, int y1) {
 }
 
 Ink FieldForNormal(const Vec3& n) {
-  double b = n.Normalized().Dot(kLight);
-  if (b >= 0.625) return kFieldZ;
-  if (b >= 0.025) return kFieldY;
-  return kFieldX;
+  Vec3 u = n.Normalized();
+  // Whatever faces upwards at 30 degrees or more (tops, roofs, ramps) takes the top's field;
+  // the upright rest is split between front and side by the light.
+  if (u.y >= 0.5) return kFieldZ;
+  return u.Dot(kLight) >= 0.025 ? kFieldY : kFieldX;
 }
 
 Raster RenderSolid(const Solid& solid, Edges edges) {
