@@ -109,6 +109,8 @@ class Platform {
   Screen& GetScreen() { return screen_; }
   const Screen& GetScreen() const { return screen_; }
   std::pair<int, int> PenPosition() const { return {penX_, penY_}; }
+  // The drawing commands' lasting state (colour, scale, angle), for callers that cache drawings.
+  const DrawInterpreter& DrawState() const { return *draw_; }
   Frontend& GetFrontend() { return frontend_; }
   const HostSettings& Settings() const { return settings_; }
   Keyboard& GetKeyboard() { return keyboard_; }

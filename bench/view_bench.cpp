@@ -1,0 +1,155 @@
+// The 3D view's redraws: the whole view of a full grid and of a sparse model, and the repair
+// after one block of a full grid changed. Uses the shipped KUBRANT.DT2 (and KUBRANT.DT1) when
+// they are in data/, else a synthetic cube string of the same kind and length.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "kubrant/model/block_drawing.h"
+#include "kubrant/model/panels.h"
+#include "kubrant/model/program_state.h"
+#include "kubrant/shell/data_files.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace {
+
+using namespace kubrant;
+
+class BenchFrontend : public platform::Frontend {
+ public:
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
+                const platform::Screen&) override {}
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return 0; }
+  void SleepMs(std::uint64_t) override {}
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t, double, double) override {}
+  void AtExit(const platform::Screen&, bool) override {}
+};
+
+// A solid w x h picture of one colour.
+void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
+  auto bytes = buffer.Bytes();
+  buffer.SetWidth(w);
+  buffer.SetHeight(h);
+  const int slice = (w + 7) / 8;
+  std::size_t at = 4;
+  for (int y = 0; y < h; ++y)
+    for (int plane = 3; plane >= 0; --plane)
+      for (int i = 0; i < slice; ++i) bytes[at++] = (colour >> plane & 1) ? 0xFF : 0x00;
+}
+
+// Rows of face runs and black edges like the generator's cube, about 190 characters.
+std::string SyntheticCube() {
+  std::string s = "BE1";
+  for (int row = 0; row < 9; ++row) s += "CX0R10BU1L10";
+  s += "CY0R10BM+1,-1";
+  for (int row = 0; row < 4; ++row) s += "CZ0U8BR1";
+  s += "C11BD1M+2,-1BU1L11BG4D9BR1R11BU9D8BU9L12";
+  return s;
+}
+
+struct View {
+  View() {
+    const std::filesystem::path data = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
+    platform::HostSettings settings;
+    settings.video = "headless";
+    settings.drives['C'] = data.string();
+    platform = std::make_unique<platform::Platform>(frontend, settings);
+    platform->SetGraphicsMode();
+    state = std::make_unique<ProgramState>();
+    model::BuildColourTables(state->colours);
+    auto& p = state->pictures;
+    Solid(p[model::Picture::Floor], 320, 100, 2);
+    Solid(p[model::Picture::OccupiedDot], 2, 2, 0);
+    Solid(p[model::Picture::EmptyDot], 2, 2, 7);
+    if (std::filesystem::exists(data / "KUBRANT.DT1")) shell::LoadPictures(*state, *platform);
+    if (std::filesystem::exists(data / "KUBRANT.DT2")) {
+      shell::LoadShapeTables(*state, *platform);
+      shipped = true;
+    } else {
+      for (int s = 1; s <= model::kShapeCount; ++s) state->shapes.ShapeDrawing[s] = SyntheticCube();
+    }
+  }
+  void FullGrid() {
+    for (int z = 0; z < model::kGridDepth; ++z)
+      for (int y = 0; y < model::kGridHeight; ++y)
+        for (int x = 0; x < model::kGridWidth; ++x) Put(x, y, z, 1 + 6 * ((x + y + z) % 24));
+  }
+  void Put(int x, int y, int z, int colour) {
+    if (model::CellAt(state->model, x, y, z).Occupied()) return;
+    model::SetCell(state->model, x, y, z, 1, static_cast<std::int16_t>(colour));
+    model::AddCounts(state->model, x, y, z);
+  }
+
+  BenchFrontend frontend;
+  std::unique_ptr<platform::Platform> platform;
+  std::unique_ptr<ProgramState> state;
+  bool shipped = false;
+};
+
+void Label(benchmark::State& bench, const View& v) {
+  bench.SetLabel(v.shipped ? "shipped shapes" : "synthetic shapes");
+}
+
+void BM_RedrawAllFullGrid(benchmark::State& bench) {
+  View v;
+  v.FullGrid();
+  for (auto _ : bench) {
+    model::RedrawAll(*v.state, *v.platform);
+    benchmark::DoNotOptimize(v.platform->GetScreen().pixels.data());
+  }
+  Label(bench, v);
+}
+BENCHMARK(BM_RedrawAllFullGrid)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawAll500Blocks(benchmark::State& bench) {
+  View v;
+  std::mt19937 random(500);
+  int placed = 0;
+  while (placed < 500) {
+    const int x = static_cast<int>(random() % 18);
+    const int y = static_cast<int>(random() % 11);
+    const int z = static_cast<int>(random() % 18);
+    if (model::CellAt(v.state->model, x, y, z).Occupied()) continue;
+    v.Put(x, y, z, static_cast<int>(1 + random() % 144));
+    ++placed;
+  }
+  for (auto _ : bench) {
+    model::RedrawAll(*v.state, *v.platform);
+    benchmark::DoNotOptimize(v.platform->GetScreen().pixels.data());
+  }
+  Label(bench, v);
+}
+BENCHMARK(BM_RedrawAll500Blocks)->Unit(benchmark::kMicrosecond);
+
+void BM_RedrawFromMiddleOfFullGrid(benchmark::State& bench) {
+  View v;
+  v.FullGrid();
+  model::RedrawAll(*v.state, *v.platform);
+  for (auto _ : bench) {
+    model::RedrawFrom(*v.state, *v.platform, 9, 5, 9);
+    benchmark::DoNotOptimize(v.platform->GetScreen().pixels.data());
+  }
+  bench.counters["cells"] = v.state->blockDrawing.cellsRedrawn;
+  Label(bench, v);
+}
+BENCHMARK(BM_RedrawFromMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBlockAtCube(benchmark::State& bench) {
+  View v;
+  for (auto _ : bench) {
+    model::DrawBlockAt(*v.state, *v.platform, 150, 100, 1, 37);
+    benchmark::DoNotOptimize(v.platform->GetScreen().pixels.data());
+  }
+  bench.counters["chars"] = static_cast<double>(v.state->shapes.ShapeDrawing[1].size());
+  Label(bench, v);
+}
+BENCHMARK(BM_DrawBlockAtCube);
+
+}  // namespace
