@@ -379,6 +379,7 @@ Library BuildLibrary(const std::string& text) {
   int next = 1;
   std::vector<std::vector<std::pair<int, int>>> groupMembers;
   for (const GroupSource& g : groups) {
+    findFamily(g.icon, g.line);
     std::vector<std::pair<int, int>> members;
     for (const Member& m : g.members) {
       int f = findFamily(m.name, m.line);
