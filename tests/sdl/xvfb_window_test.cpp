@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -275,7 +276,7 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
   // Keys as the editor reads them, typed one by one.
   Shell("xdotool key --delay 20 a shift+a asciitilde space F3 shift+F3 shift+F5 shift+F6 shift+F7 alt+F5 alt+F6 "
         "ctrl+F5 ctrl+a ctrl+z Return KP_Enter Escape BackSpace Tab Home End Delete Prior Next Up Down Left Right "
-        "KP_Home F1 F10");
+        "KP_Home alt+x KP_7 KP_Enter F1 F10");
   ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0) << "the probe did not end on F10";
   probe_ = -1;
   const std::vector<std::string> expected = {
@@ -287,10 +288,17 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
       "0d", "0d", "1b", "08", "09",          // Enter, keypad Enter, Esc, Backspace, Tab
       "00 47", "00 4f", "00 53", "00 49", "00 51",  // Home End Del PgUp PgDn
       "00 48", "00 50", "00 4b", "00 4d",    // arrows
-      "00 47",                               // keypad 7 without NumLock
+      "00 47",                               // the keypad's Home (7 without NumLock)
+      "00 2d",                               // Alt-X, once: its text is not reported too
+      "37", "0d",                            // the keypad's 7 (with NumLock) and Enter
       "00 3b", "00 44",                      // F1, F10
   };
-  EXPECT_EQ(LogLines("key", true), expected);
+  const std::vector<std::string> got = LogLines("key", true);
+  EXPECT_EQ(got, expected);
+  for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
+    if (i >= got.size() || i >= expected.size() || got[i] != expected[i])
+      ADD_FAILURE() << "key " << i << ": got " << (i < got.size() ? got[i] : "none") << ", expected "
+                    << (i < expected.size() ? expected[i] : "none");
 }
 
 TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
