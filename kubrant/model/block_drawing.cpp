@@ -241,6 +241,29 @@ constexpr std::array<std::string_view, 16> kColourCommands{
     "C0", "C1", "C2",  "C3",  "C4",  "C5",  "C6",  "C7",
     "C8", "C9", "C10", "C11", "C12", "C13", "C14", "C15"};
 
+// Runs are a few to twenty-odd bytes: copied in whole words, the last one overlapping, rather
+// than by a general copy whose start-up costs more than the copy.
+inline void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t word;
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&word, from + i, 8);
+      std::memcpy(to + i, &word, 8);
+    }
+    std::memcpy(&word, from + n - 8, 8);
+    std::memcpy(to + n - 8, &word, 8);
+  } else if (n >= 4) {
+    std::uint32_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 void PutSprite(platform::Platform& platform, const BlockSprite& sprite, int px, int py) {
   platform::Screen& screen = platform.GetScreen();
   for (const SpriteRun& run : sprite.runs) {
@@ -250,8 +273,8 @@ void PutSprite(platform::Platform& platform, const BlockSprite& sprite, int px, 
     const int x0 = std::max(left, 0);
     const int x1 = std::min(left + run.length, platform::Screen::kWidth);
     if (x0 >= x1) continue;
-    std::memcpy(&screen.Pixel(x0, y), sprite.colours.data() + run.first + (x0 - left),
-                static_cast<std::size_t>(x1 - x0));
+    CopyRun(&screen.Pixel(x0, y), sprite.colours.data() + run.first + (x0 - left),
+            static_cast<std::size_t>(x1 - x0));
   }
   ++screen.version;
   platform.MovePen(px + sprite.penDx, py + sprite.penDy);
