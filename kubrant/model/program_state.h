@@ -92,6 +92,7 @@ struct ProgramState {
   std::array<std::string, kHelpPages + 1> helpPages{};  // index 1..24
   std::array<std::string, kManualEntries> manualLines{};
   std::int16_t manualTopLine = 0;
+  std::int16_t manualEnd = 1;  // lines read + 1, or 1601 when the document had more
 
   Settings settings;
 
@@ -99,6 +100,8 @@ struct ProgramState {
   platform::ImageBuffer& ScreenBuffer() { return pictures[model::Picture::Title]; }
   platform::ImageBuffer underMenuSave{kScreenWords};
   platform::ImageBuffer preMarkingSave{kScreenWords};
+  // Help keeps the graphics screen here, apart from the screen buffer a caller may hold.
+  platform::ImageBuffer helpScreenBuffer{kScreenWords};
   // The white bar the menus lay over a row with Xor. Start-up makes it (the first call of the
   // highlight toggle); later calls only set its width and draw it.
   platform::ImageBuffer highlightBar{kHighlightBarWords};

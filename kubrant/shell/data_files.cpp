@@ -191,6 +191,7 @@ void LoadManual(ProgramState& state, Platform& platform) {
   const int f = platform.FreeFileNumber();
   platform.OpenInput(path, f);
   for (std::string& line : state.manualLines) line.clear();
+  state.manualEnd = 1;
   WithFile(platform, kManualFile, f, [&] {
     // An empty manual is a manual of empty lines.
     if (platform.AtEnd(f)) return;
@@ -206,8 +207,10 @@ void LoadManual(ProgramState& state, Platform& platform) {
           out += c;
         }
       }
+      state.manualEnd = static_cast<std::int16_t>(n + 1);
       if (platform.AtEnd(f)) break;
     }
+    if (!platform.AtEnd(f)) state.manualEnd = kManualEntries;  // more lines than the table holds
   });
   state.manualTopLine = 0;
 }

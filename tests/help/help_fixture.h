@@ -1,0 +1,101 @@
+#pragma once
+// The help and manual viewers on a real Platform over a paced test frontend. Input comes as a
+// quick typist gives it: one step each time the viewer has polled 50 times without finding
+// input. A step is a key, or a check run at that moment (the viewer is then waiting for input,
+// so everything before has been drawn). When the steps have run out and the viewer waits again,
+// InputRanOut ends it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/platform/frontend.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace kubrant::help::testing {
+
+struct InputRanOut {};
+
+class PacedFrontend : public platform::Frontend {
+ public:
+  using Step = std::function<void(platform::Keyboard&)>;
+
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse&,
+                const platform::Screen&) override {
+    ++nowMs_;
+    if (++quietPolls_ < 50) return;
+    quietPolls_ = 0;
+    if (steps.empty()) throw InputRanOut{};
+    Step step = std::move(steps.front());
+    steps.pop_front();
+    step(keyboard);
+  }
+  void InputFound() override { quietPolls_ = 0; }
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return nowMs_; }
+  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t, double, double) override {}
+  void AtExit(const platform::Screen&, bool) override {}
+
+  std::deque<Step> steps;
+
+ private:
+  std::uint64_t nowMs_ = 0;
+  int quietPolls_ = 0;
+};
+
+namespace keys {
+inline std::string Ext(int scan) { return platform::ExtendedKey(static_cast<std::uint8_t>(scan)); }
+inline const std::string kUp = Ext(72), kDown = Ext(80), kPgUp = Ext(73), kPgDn = Ext(81);
+inline const std::string kHome = Ext(71), kEnd = Ext(79), kF1 = Ext(59), kEsc = "\x1b";
+}  // namespace keys
+
+inline constexpr std::uint8_t kPageAttribute = 0x1E;    // yellow on blue
+inline constexpr std::uint8_t kBarAttribute = 0x70;     // black on light grey
+inline constexpr std::uint8_t kManualAttribute = 0x0E;  // yellow on black
+
+struct Viewer : ::testing::Test {
+  explicit Viewer(platform::HostSettings settings = {}) : platform(frontend, std::move(settings)) {
+    platform.SetGraphicsMode();
+    platform.SetPaletteRegister(11, 0);
+  }
+
+  // Key presses, one step each.
+  void Keys(std::initializer_list<std::string> ks) {
+    for (const auto& k : ks) {
+      frontend.steps.push_back([k](platform::Keyboard& keyboard) { keyboard.Push(k); });
+    }
+  }
+  // A check of the screen while the viewer waits for the next key.
+  void Then(std::function<void()> check) {
+    frontend.steps.push_back([check = std::move(check)](platform::Keyboard&) { check(); });
+  }
+
+  // Text row `row` (from 1), trailing blanks kept or not.
+  std::string Row(int row, bool trim = true) const {
+    std::string s;
+    for (int c = 1; c <= platform::Screen::kTextColumns; ++c)
+      s += static_cast<char>(platform.GetScreen().Cell(row, c).character);
+    while (trim && !s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+  // True when every cell of the row has this attribute.
+  bool RowAttribute(int row, std::uint8_t attribute) const {
+    for (int c = 1; c <= platform::Screen::kTextColumns; ++c)
+      if (platform.GetScreen().Cell(row, c).attribute != attribute) return false;
+    return true;
+  }
+
+  PacedFrontend frontend;
+  platform::Platform platform;
+  ProgramState state;
+};
+
+}  // namespace kubrant::help::testing
