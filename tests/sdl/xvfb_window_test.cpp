@@ -100,24 +100,43 @@ struct Image {
   }
 };
 
-// A binary PPM (P6, maxval 255) as convert writes it.
-Image ReadPpm(const fs::path& path) {
-  Image image;
-  std::ifstream in(path, std::ios::binary);
-  // Header fields separated by white space, with "#" comments (convert writes the image's name).
-  auto field = [&in]() {
-    std::string token;
-    while (in >> token && token[0] == '#') in.ignore(1 << 20, '\n');
-    return token;
+// An X window dump as xwd writes it: a header of 25 big-endian 32-bit fields, the window's
+// name, the colour map, then the rows of a ZPixmap. Only true-colour 24/32-bit dumps are read.
+Image ReadXwd(const std::string& bytes) {
+  auto field = [&bytes](std::size_t index) -> std::uint32_t {
+    const std::size_t at = index * 4;
+    if (at + 4 > bytes.size()) return 0;
+    return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) | static_cast<unsigned char>(bytes[at + 3]);
   };
-  const std::string magic = field();
-  image.width = std::atoi(field().c_str());
-  image.height = std::atoi(field().c_str());
-  const int maxval = std::atoi(field().c_str());
-  in.get();
-  if (magic != "P6" || maxval != 255) return Image{};
-  image.rgb.resize(static_cast<std::size_t>(image.width * image.height * 3));
-  in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+  const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
+  const std::uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
+  const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+  const std::size_t pixels = headerSize + static_cast<std::size_t>(colours) * 12;
+  if (format != 2 || bitsPerPixel != 32 || pixels + static_cast<std::size_t>(bytesPerLine) * height > bytes.size())
+    return Image{};
+  auto channel = [](std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0) return static_cast<unsigned char>(0);
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0) ++shift;
+    return static_cast<unsigned char>((value & mask) >> shift);
+  };
+  Image image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = pixels + static_cast<std::size_t>(y) * bytesPerLine + x * 4;
+      std::uint32_t v = 0;
+      for (int b = 0; b < 4; ++b) {
+        const std::uint32_t byte = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+        v |= byteOrder == 0 ? byte << (8 * b) : byte << (8 * (3 - b));
+      }
+      image.rgb.push_back(channel(v, redMask));
+      image.rgb.push_back(channel(v, greenMask));
+      image.rgb.push_back(channel(v, blueMask));
+    }
   return image;
 }
 
@@ -129,7 +148,7 @@ class XvfbWindowTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    for (const char* tool : {"xdotool", "xwd", "convert"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
+    for (const char* tool : {"xdotool", "xwd"}) ASSERT_TRUE(OnPath(tool)) << tool << " is missing";
     dir_ = fs::temp_directory_path() / ("kubrant_xvfb_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
     int fds[2];
@@ -223,9 +242,9 @@ class XvfbWindowTest : public testing::Test {
   }
 
   Image Screenshot(const std::string& name) const {
-    const fs::path ppm = dir_ / (name + ".ppm");
-    Shell("xwd -silent -id " + window_ + " | convert xwd:- " + ppm.string());
-    return ReadPpm(ppm);
+    const fs::path dump = dir_ / (name + ".xwd");
+    Shell("xwd -silent -id " + window_ + " -out " + dump.string());
+    return ReadXwd(ReadFile(dump));
   }
 
   fs::path dir_;
