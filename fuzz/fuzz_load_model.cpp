@@ -1,0 +1,106 @@
+// A model file as LoadModel reads it. The input is the file's contents: a valid file must load
+// into exact counters and save back to the same model; any other must leave the model alone.
+// Never a crash, a read outside a buffer or a file left open.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "kubrant/files/model_file.h"
+#include "kubrant/model/colour_tables.h"
+#include "kubrant/model/model_grid.h"
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace {
+
+using namespace kubrant;
+
+class QuietFrontend : public platform::Frontend {
+ public:
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
+                const platform::Screen&) override {
+    throw platform::ProgramExit{0};
+  }
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return 0; }
+  void SleepMs(std::uint64_t) override {}
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t, double, double) override {}
+  void AtExit(const platform::Screen&, bool) override {}
+};
+
+struct World {
+  World() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kubrant-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder = pattern;
+    settings.video = "headless";
+    settings.drives['C'] = folder;
+    platform = std::make_unique<platform::Platform>(frontend, settings);
+    platform->SetGraphicsMode();
+    model::BuildColourTables(state.colours);
+  }
+  std::string folder;
+  platform::HostSettings settings;
+  QuietFrontend frontend;
+  std::unique_ptr<platform::Platform> platform;
+  ProgramState state;
+};
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static World* world = new World;
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+  const auto contents = files::DecodeModelFile(bytes);
+  if (contents) {
+    model::Model m;
+    files::FillModel(m, *contents);
+    for (int x = 0; x < model::kGridWidth; ++x)
+      for (int z = 0; z < model::kGridDepth; ++z)
+        Check(m.counts.ColumnCounts[x][z] == model::CountColumn(m, x, z));
+    const auto again = files::DecodeModelFile(
+        files::EncodeModelFile(m, contents->carriedByte, contents->backgroundColour));
+    Check(again.has_value());
+    model::Model back;
+    files::FillModel(back, *again);
+    Check(back.grid.blockCode == m.grid.blockCode && back.grid.blockColour == m.grid.blockColour);
+  }
+
+  {
+    std::ofstream out(world->folder + "/FUZZ.KBR", std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  ProgramState& state = world->state;
+  platform::Platform& platform = *world->platform;
+  model::ClearModel(state.model);
+  model::SetCell(state.model, 1, 2, 3, 7, 9);
+  model::AddCounts(state.model, 1, 2, 3);
+  state.BackgroundColour = 4;
+  platform.GetKeyboard().Clear();
+  platform.GetKeyboard().Push("\x1b");  // ends the invalid-file box
+  try {
+    files::LoadModel(state, platform, "FUZZ.KBR");
+  } catch (const platform::PlatformError&) {
+    std::abort();  // the file is there and readable
+  }
+  Check(platform.FreeFileNumber() == 1);
+  if (!contents) {
+    Check(model::CellAt(state.model, 1, 2, 3) == (model::Cell{7, 9}));
+    Check(state.BackgroundColour == 4);
+  } else {
+    Check(state.BackgroundColour == contents->backgroundColour);
+  }
+  return 0;
+}

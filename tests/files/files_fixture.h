@@ -1,0 +1,278 @@
+#pragma once
+// Model files on real host folders: a platform whose drive C: is a scratch folder, a program
+// state with small solid pictures, a frontend that types keys as the program waits for them (and
+// keeps the screen of each wait), and readers of text and labels on the graphics screen.
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kubrant/model/colour_tables.h"
+#include "kubrant/model/model_grid.h"
+#include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/platform/font.h"
+#include "kubrant/toolkit/platform/platform.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace kubrant::files::testing {
+
+namespace fs = std::filesystem;
+using shell::testing::ScratchFolder;
+
+inline std::string ReadHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (const int v : values) s += static_cast<char>(v);
+  return s;
+}
+
+// Types the queued keys one at a time, each after the program has waited 50 polls for it, and
+// keeps the screen as it was at that wait. With no key left the program ends.
+class KeyFeeder : public platform::Frontend {
+ public:
+  void Keys(std::initializer_list<std::string> keys) {
+    for (const auto& k : keys) keys_.push_back(k);
+  }
+  void Type(const std::string& text) {
+    for (const char c : text) keys_.emplace_back(1, c);
+  }
+  bool AllTyped() const { return keys_.empty(); }
+
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse&,
+                const platform::Screen& screen) override {
+    ++nowMs_;
+    if (++quiet_ < 50) return;
+    quiet_ = 0;
+    if (keys_.empty()) throw platform::ProgramExit{0};
+    seen.push_back(screen);
+    keyboard.Push(keys_.front());
+    keys_.pop_front();
+  }
+  void InputFound() override { quiet_ = 0; }
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return nowMs_; }
+  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t, double, double) override {}
+  void AtExit(const platform::Screen&, bool) override {}
+
+  std::vector<platform::Screen> seen;  // the screen at the wait for each key typed
+
+ private:
+  std::deque<std::string> keys_;
+  std::uint64_t nowMs_ = 0;
+  int quiet_ = 0;
+};
+
+// A w x h picture of one colour.
+inline void SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour) {
+  auto bytes = buffer.Bytes();
+  const int slice = (w + 7) / 8;
+  if (4u + static_cast<std::size_t>(h * 4 * slice) > bytes.size()) {
+    ADD_FAILURE() << "a " << w << " x " << h << " picture does not fit its buffer";
+    return;
+  }
+  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+  buffer.SetWidth(w);
+  buffer.SetHeight(h);
+  std::size_t at = 4;
+  for (int y = 0; y < h; ++y) {
+    for (int plane = 3; plane >= 0; --plane) {
+      for (int i = 0; i < slice; ++i, ++at) {
+        int byte = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          if (8 * i + bit < w && (colour >> plane & 1)) byte |= 0x80 >> bit;
+        }
+        bytes[at] = static_cast<std::uint8_t>(byte);
+      }
+    }
+  }
+}
+
+// Picture colours the tests tell apart.
+inline constexpr int kMessageBoxColour = 6;
+inline constexpr int kErrorBoxColour = 12;
+inline constexpr int kQuestionColour = 13;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  FilesTest()
+      : settings_(shell::testing::SettingsFor(folder_)),
+        platform_(frontend_, settings_),
+        state_(std::make_unique<ProgramState>()) {
+    platform_.SetGraphicsMode();
+    platform_.SetPaletteRegister(11, 0);
+    model::BuildColourTables(state_->colours);
+    auto& p = state_->pictures;
+    SolidPicture(p[model::Picture::MessageBox], 128, 16, kMessageBoxColour);
+    SolidPicture(p[model::Picture::ErrorBox], 192, 16, kErrorBoxColour);
+    SolidPicture(p[model::Picture::SaveNameDialog], 96, 16, kQuestionColour);
+    SolidPicture(p[model::Picture::PathDialog], 288, 16, kQuestionColour);
+    SolidPicture(p[model::Picture::OverwriteQuestion], 112, 24, kQuestionColour);
+    SolidPicture(p[model::Picture::ClearModel], 112, 24, kQuestionColour);
+    SolidPicture(p[model::Picture::Quit], 112, 24, kQuestionColour);
+    SolidPicture(p[model::Picture::Floor], 320, 100, 2);
+    toolkit::ToggleHighlight(*state_, platform_, 0, 0, 0);  // makes the bar, as start-up does
+    Settings& s = state_->settings;
+    s.startDrive = s.storedDrive = "C:";
+    s.startDirectory = s.storedDirectory = "\\";
+  }
+
+  fs::path HostPath(const std::string& name) const { return folder_.Path() / name; }
+  void WriteFile(const std::string& name, const std::string& bytes) { folder_.Write(name, bytes); }
+  std::string ReadFile(const std::string& name) const { return ReadHostFile(HostPath(name)); }
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_.Path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  bool AnyFileOpen() { return platform_.FreeFileNumber() != 1; }
+
+  // Writes a cell and keeps the counters, as the editing commands do.
+  void Put(int x, int y, int z, int code, int colour = 37) {
+    model::Model& m = state_->model;
+    if (model::CellAt(m, x, y, z).Occupied()) model::RemoveCounts(m, x, y, z);
+    model::SetCell(m, x, y, z, static_cast<std::int16_t>(code), static_cast<std::int16_t>(colour));
+    if (code != 0) model::AddCounts(m, x, y, z);
+  }
+
+  ScratchFolder folder_;
+  platform::HostSettings settings_;
+  KeyFeeder frontend_;
+  platform::Platform platform_;
+  std::unique_ptr<ProgramState> state_;
+};
+
+// The error number an operation raises, or 0.
+inline int ErrorOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const platform::PlatformError& e) {
+    return e.Number();
+  }
+  return 0;
+}
+
+// What cells row, col..col + width - 1 show as text in ink fg on paper bg: the character whose
+// glyph each cell holds ('?' for none); a cell inverted by the highlight bar reads the same.
+inline std::string TextAt(const platform::Screen& screen, int row, int col, int width, int fg,
+                          int bg) {
+  std::string shown;
+  for (int c = col; c < col + width; ++c) {
+    char found = '?';
+    for (int inverted = 0; inverted < 2 && found == '?'; ++inverted) {
+      for (int ch = 32; ch <= 126 && found == '?'; ++ch) {
+        const auto glyph = platform::Glyph8x8(static_cast<std::uint8_t>(ch));
+        bool match = true;
+        for (int y = 0; y < 8 && match; ++y) {
+          for (int x = 0; x < 8 && match; ++x) {
+            const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
+            const int expected = (ink ? fg : bg) ^ (inverted ? 15 : 0);
+            match = screen.Pixel(8 * (c - 1) + x, 8 * (row - 1) + y) == expected;
+          }
+        }
+        if (match) found = static_cast<char>(ch);
+      }
+    }
+    shown.push_back(found);
+  }
+  return shown;
+}
+
+// Whether the cell at (row, col) lies under the highlight bar (its top-left pixel inverted
+// from the label paper 7 to 8).
+inline bool Highlighted(const platform::Screen& screen, int row, int col) {
+  return screen.Pixel(8 * (col - 1), 8 * (row - 1) + 7) == (7 ^ 15);
+}
+
+// Without root, a user namespace of our own may still let this process mount.
+inline bool EnterOwnMountNamespace() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+  auto write = [](const char* path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    return static_cast<bool>(out.flush());
+  };
+  write("/proc/self/setgroups", "deny");
+  if (!write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+      !write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+    return false;
+  }
+  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A mount namespace of this test's own (each test runs in a process of its own), so a mount
+// never outlives the test, even when it crashes.
+inline bool EnterPrivateMountNamespace() {
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A small tmpfs the test mounts; tests that need one skip when the system refuses mounting.
+class TmpfsMount {
+ public:
+  TmpfsMount(const fs::path& at, const char* options) : at_(at) {
+    fs::create_directories(at);
+    int result = -1;
+    errno = EPERM;
+    if (::geteuid() == 0 && EnterPrivateMountNamespace()) {
+      result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
+    }
+    if (result != 0 && errno == EPERM && ::geteuid() != 0 && EnterOwnMountNamespace()) {
+      result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
+    }
+    if (result == 0) {
+      mounted_ = true;
+    } else {
+      why_ = std::strerror(errno);
+    }
+  }
+  ~TmpfsMount() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  TmpfsMount(const TmpfsMount&) = delete;
+  TmpfsMount& operator=(const TmpfsMount&) = delete;
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  bool MakeReadOnly() {
+    return ::mount("kubrant-test", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+  }
+  // Fills the disk with a host file until no block is left.
+  void Fill(const std::string& name) {
+    std::ofstream out(at_ / name, std::ios::binary);
+    const std::string chunk(512, 'f');
+    while (out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()))) out.flush();
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+}  // namespace kubrant::files::testing

@@ -1,0 +1,299 @@
+// The file menu, the picker, the error trap and the two questions in the running editor: the
+// kubrant program under the headless frontend, driven by a script, with dumps of the screen at
+// chosen waits and the model files it leaves on its drive.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "files_fixture.h"
+#include "kubrant/files/model_file.h"
+#include "kubrant/shell/run.h"
+#include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
+#include "kubrant/toolkit/platform/run_program.h"
+#include "kubrant/toolkit/platform/script.h"
+
+namespace kubrant::files {
+namespace {
+
+using testing::Bytes;
+using testing::ReadHostFile;
+using testing::ScratchFolder;
+using testing::TextAt;
+namespace fs = std::filesystem;
+
+// The synthetic pictures of the data files are 8 x 1 pixels of colour n mod 16.
+constexpr int kErrorBoxPictureColour = 20 % 16;
+constexpr int kQuitPictureColour = 17 % 16;
+constexpr int kClearPictureColour = 16 % 16;
+
+// Past the two title screens, onto the empty editing screen.
+const std::string kPastTitle = "key Enter\nkey Enter\n";
+const std::string kClearName = "key Del Del Del Del Del Del Del Del\n";
+const std::string kClearPath = [] {
+  std::string s = "key";
+  for (int i = 0; i < 34; ++i) s += " Del";
+  return s + "\n";
+}();
+
+class Program : public ::testing::Test {
+ protected:
+  Program() : drive_(folder_, "C"), data_(folder_, "DATA"), work_(folder_, "WORK") {
+    WriteDataFiles(data_);
+  }
+
+  // The shipped shapes, help and manual, and pictures 2..24 each 8 x 1 pixels of colour n mod 16
+  // with every glyph a blank 8 x 8 picture.
+  static void WriteDataFiles(const ScratchFolder& data) {
+    std::string pictures = shell::testing::PictureFile();
+    for (int g = 0; g < 121; ++g) {
+      for (int word = 0; word < 18; ++word) {
+        const std::size_t at = model::kGlyphBlockOffset + 2u * static_cast<std::size_t>(g + 121 * word);
+        pictures[at] = static_cast<char>(word < 2 ? 8 : 0);
+        pictures[at + 1] = 0;
+      }
+    }
+    data.Write("KUBRANT.DT1", pictures);
+    for (const char* name : {"KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"}) {
+      data.Write(name, ReadHostFile(fs::path(KUBRANT_SOURCE_DIR) / "data" / name));
+    }
+  }
+
+  // Runs the kubrant program with the script; returns its exit status.
+  int Run(const std::string& script, const fs::path& drive) {
+    const fs::path scriptFile = work_.Path() / "script.txt";
+    {
+      std::ofstream out(scriptFile);
+      out << script;
+    }
+    const std::string command = "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
+                                scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() +
+                                "' KUBRANT_DATA='" + data_.Path().string() + "' '" KUBRANT_PROGRAM
+                                "' > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int Run(const std::string& script) { return Run(script, drive_.Path()); }
+
+  // The script line that dumps the screen at the next wait, and the screen read back.
+  std::string DumpLine(const std::string& name) const {
+    return "dump " + (work_.Path() / name).string() + "\n";
+  }
+  platform::Screen Dumped(const std::string& name) const {
+    const std::string bytes = ReadHostFile(work_.Path() / name);
+    platform::Screen screen;
+    EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
+    if (bytes.size() != 1u + 64000u + 16u || bytes[0] != 'G') return screen;
+    screen.mode = platform::VideoMode::Graphics;
+    for (std::size_t i = 0; i < 64000; ++i) screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
+    return screen;
+  }
+  std::string Log() const { return ReadHostFile(work_.Path() / "log.txt"); }
+
+  ScratchFolder folder_;
+  ScratchFolder::Nested drive_;
+  ScratchFolder::Nested data_;
+  ScratchFolder::Nested work_;
+};
+
+// F9, SAVE MODEL, the name typed over the field, Enter.
+std::string SaveAs(const std::string& name) {
+  return "key F9\nkey Down\nkey Enter\n" + kClearName + "type " + name + "\nkey Enter\n";
+}
+
+TEST_F(Program, SaveClearLoadFromThePickerAndSaveAgainGivesTheSameModel) {
+  const std::string script = kPastTitle +
+                             "key Enter\nkey Right\nkey Enter\nkey PgUp\nkey Enter\n" +  // 3 blocks
+                             SaveAs("ROBOT") + "key Esc\n" +
+                             "key F3\nkey y\n" +  // clear
+                             "key F9\nkey Enter\n" + DumpLine("picker") +
+                             "key Enter\n" +  // entry 0, ROBOT
+                             "key F9\nkey Down\nkey Enter\n" + DumpLine("offered") +
+                             kClearName + "type COPY\nkey Enter\nkey Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+
+  const std::string robot = ReadHostFile(drive_.Path() / "ROBOT.KBR");
+  EXPECT_EQ(robot.size(), 8u + 3u * 6u);
+  EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR"), robot);
+  const auto contents = DecodeModelFile(robot);
+  ASSERT_TRUE(contents);
+  EXPECT_EQ(contents->records.size(), 3u);
+
+  const platform::Screen picker = Dumped("picker");
+  EXPECT_EQ(TextAt(picker, 2, 14, 13, 4, 7), "KUBRANT FILES");
+  EXPECT_EQ(TextAt(picker, 3, 19, 3, 4, 7), "C:\\");
+  EXPECT_EQ(TextAt(picker, 5, 3, 5, 1, 7), "ROBOT");
+  EXPECT_EQ(TextAt(picker, 5, 12, 8, 1, 7), "<ESCAPE>");
+  EXPECT_EQ(TextAt(picker, 22, 10, 22, 4, 7), "SELECT FILE TO LOAD OR");
+  EXPECT_TRUE(testing::Highlighted(picker, 5, 3));
+  // The loaded model's name is offered for the next save.
+  EXPECT_EQ(TextAt(Dumped("offered"), 13, 16, 5, 15, 0), "ROBOT");
+}
+
+TEST_F(Program, OverwriteQuestionNoKeepsTheFileYesReplacesIt) {
+  const std::string old = Bytes({2, 0, 0, 7, 0, 0, 0, 0});
+  drive_.Write("ROBOT.KBR", old);
+  const std::string script = kPastTitle + "key Enter\n" + SaveAs("ROBOT") + DumpLine("question") +
+                             "key n\n" + DumpLine("after-no") + "key Enter\n" + kClearName +
+                             "type ROBOT\nkey Enter\nkey F1\nkey q\nkey Y\nkey Esc\n";
+  ASSERT_EQ(Run(script + DumpLine("never")), 0) << Log();
+  const std::string now = ReadHostFile(drive_.Path() / "ROBOT.KBR");
+  EXPECT_NE(now, old);
+  EXPECT_EQ(now.size(), 14u);
+  EXPECT_EQ(Dumped("question").Pixel(104, 118), 21 % 16);
+  // "n" goes back to the menu, highlight still on SAVE MODEL.
+  const platform::Screen afterNo = Dumped("after-no");
+  EXPECT_EQ(TextAt(afterNo, 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_TRUE(testing::Highlighted(afterNo, 5, 3));
+}
+
+TEST_F(Program, ChangePathToAMissingFolderReportsItAndKeepsTheStoredPath) {
+  fs::create_directories(drive_.Path() / "MODELS" / "OLD");
+  const std::string changePath = "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath;
+  const std::string script = kPastTitle + changePath + "type C:\\NOWHERE\nkey Enter\n" +
+                             DumpLine("error") + "key Enter\n" + DumpLine("still") + "key Esc\n" +
+                             DumpLine("menu") +
+                             // the picker shows the place unchanged
+                             "key Up\nkey Up\nkey Enter\n" + DumpLine("picker") + "key Esc\n" +
+                             // a relative change is stored in full
+                             "key Down\nkey Down\nkey Enter\n" + kClearPath + "type MODELS\nkey Enter\n" +
+                             "key Enter\n" + kClearPath + "type OLD\nkey Enter\n" +
+                             "key Up\nkey Up\nkey Enter\n" + DumpLine("picker2") + "key Esc\nkey Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  const platform::Screen error = Dumped("error");
+  EXPECT_EQ(TextAt(error, 13, 10, 21, 4, 7), "   PATH NOT FOUND.   ");
+  EXPECT_EQ(error.Pixel(64, 88), kErrorBoxPictureColour);
+  // Enter does not end the box; Esc does, back in the menu with the highlight on CHANGE PATH.
+  EXPECT_EQ(TextAt(Dumped("still"), 13, 10, 21, 4, 7), "   PATH NOT FOUND.   ");
+  const platform::Screen menu = Dumped("menu");
+  EXPECT_EQ(TextAt(menu, 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_TRUE(testing::Highlighted(menu, 6, 3));
+  EXPECT_EQ(TextAt(Dumped("picker"), 3, 19, 3, 4, 7), "C:\\");
+  // C:\MODELS\OLD has 13 characters: it starts at column 20 - 6.
+  EXPECT_EQ(TextAt(Dumped("picker2"), 3, 14, 13, 4, 7), "C:\\MODELS\\OLD");
+}
+
+TEST_F(Program, SaveOntoAFullDiskShowsDiskFullResumesInTheMenuAndKeepsTheEarlierFile) {
+  const fs::path disk = work_.Path() / "DISK";
+  testing::TmpfsMount mount(disk, "size=16k");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.Why() << ")";
+  const std::string earlier = Bytes({2, 0, 0, 7, 0, 0, 0, 0, 1, 2, 3, 0, 9, 40});
+  { std::ofstream(disk / "MODEL.KBR", std::ios::binary) << earlier; }
+  mount.Fill("FILLER");
+  const std::string script = kPastTitle + "key Enter\n" + DumpLine("start") + SaveAs("MODEL") +
+                             "key y\n" + DumpLine("full") + "key Esc\n" + DumpLine("menu") +
+                             "key Esc\n";
+  ASSERT_EQ(Run(script, disk), 0) << Log();
+  EXPECT_EQ(TextAt(Dumped("full"), 13, 10, 21, 4, 7), "     DISK FULL.      ");
+  const platform::Screen menu = Dumped("menu");
+  EXPECT_EQ(TextAt(menu, 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_EQ(TextAt(menu, 5, 5, 10, 1, 7), "SAVE MODEL");
+  EXPECT_TRUE(testing::Highlighted(menu, 5, 3));
+  // The "Saving File" box has gone with the error box.
+  EXPECT_EQ(menu.Pixel(100, 90), Dumped("start").Pixel(100, 90));
+  EXPECT_EQ(ReadHostFile(disk / "MODEL.KBR"), earlier);
+  EXPECT_FALSE(fs::exists(disk / "MODEL.$$$"));
+}
+
+TEST_F(Program, SaveToAReadOnlyFolderShowsWriteProtected) {
+  const fs::path disk = work_.Path() / "DISK";
+  testing::TmpfsMount mount(disk, "size=64k");
+  if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.Why() << ")";
+  ASSERT_TRUE(mount.MakeReadOnly());
+  const std::string script = kPastTitle + "key Enter\n" + SaveAs("MODEL") + DumpLine("box") +
+                             "key Esc\n" + DumpLine("menu") + "key Esc\n";
+  ASSERT_EQ(Run(script, disk), 0) << Log();
+  EXPECT_EQ(TextAt(Dumped("box"), 13, 10, 21, 4, 7), "DISK WRITE PROTECTED.");
+  EXPECT_EQ(TextAt(Dumped("menu"), 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_TRUE(fs::is_empty(disk));
+}
+
+TEST_F(Program, ModelNamedAtStartIsLoaded) {
+  drive_.Write("ROBOT.KBR", Bytes({2, 0, 0, 7, 0, 0, 0, 0, 4, 0, 4, 0, 9, 40}));
+  const std::string script = kPastTitle + SaveAs("COPY") + "key Esc\n";
+  ASSERT_EQ(Run(script + "", drive_.Path()), 0) << Log();
+  // Started without F=: COPY holds the empty model.
+  EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR").size(), 8u);
+
+  // Started with F=ROBOT.KBR: the file's model. (COPY.KBR is gone first, or the save would ask.)
+  fs::remove(drive_.Path() / "COPY.KBR");
+  const fs::path scriptFile = work_.Path() / "script.txt";
+  { std::ofstream(scriptFile) << script; }
+  const std::string command = "cd '" + drive_.Path().string() +
+                              "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" + scriptFile.string() +
+                              "' KUBRANT_DATA='" + data_.Path().string() + "' '" KUBRANT_PROGRAM
+                              "' F=ROBOT.KBR > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR"), Bytes({2, 0, 0, 7, 0, 0, 0, 0, 4, 0, 4, 0, 9, 40}));
+}
+
+// The questions, run in this process so the current directory at the end can be read.
+struct Ended {
+  int status = -1;
+  platform::Screen screen;
+  std::string directory;
+};
+
+Ended RunHere(const ScratchFolder& drive, const ScratchFolder& data, const std::string& script) {
+  platform::HostSettings settings = shell::testing::SettingsFor(drive);
+  settings.dataFolder = data.Path().string();
+  platform::HeadlessFrontend frontend(settings, platform::ScriptPlayer::Parse(script));
+  Ended out;
+  out.status = platform::RunProgram(frontend, settings, "", [&out](platform::Platform& p) {
+    struct Keep {
+      Ended& out;
+      platform::Platform& p;
+      ~Keep() {
+        out.screen = p.GetScreen();
+        out.directory = p.CurrentDirectory();
+      }
+    } keep{out, p};
+    return shell::Run(p);
+  });
+  return out;
+}
+
+TEST_F(Program, QuitNoAndEscPutTheScreenBackOtherKeysAndTheMouseAreIgnored) {
+  const std::string script = kPastTitle + "key Enter\n" + DumpLine("before") + "key F10\n" +
+                             DumpLine("asked") + "key q\nkey Enter\nkey F10\nbuttons 1\nbuttons 0\n" +
+                             DumpLine("still") + "key n\n" + DumpLine("after-n") + "key F10\nkey Esc\n" +
+                             DumpLine("after-esc") + "key F3\nkey F1\n" + DumpLine("clear-asked") +
+                             "key N\n" + DumpLine("after-clear-no");
+  const Ended end = RunHere(drive_, data_, script);
+  EXPECT_EQ(end.status, 0);
+  const platform::Screen before = Dumped("before");
+  EXPECT_EQ(Dumped("asked").Pixel(104, 88), kQuitPictureColour);
+  EXPECT_EQ(Dumped("still").Pixel(104, 88), kQuitPictureColour);
+  EXPECT_EQ(Dumped("after-n").pixels, before.pixels);
+  EXPECT_EQ(Dumped("after-esc").pixels, before.pixels);
+  EXPECT_EQ(Dumped("clear-asked").Pixel(104, 88), kClearPictureColour);
+  EXPECT_EQ(Dumped("after-clear-no").pixels, before.pixels);
+  EXPECT_EQ(end.screen.mode, platform::VideoMode::Graphics);
+}
+
+TEST_F(Program, ClearYesEmptiesTheModelAndKeepsTheCursor) {
+  const std::string script = kPastTitle + "key Enter\nkey Right\nkey Enter\nkey F3\nkey Y\n" +
+                             SaveAs("EMPTY") + "key Esc\n" + DumpLine("end");
+  const Ended end = RunHere(drive_, data_, script);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(ReadHostFile(drive_.Path() / "EMPTY.KBR").size(), 8u);
+  // The coordinate read-out still shows x 1.
+  EXPECT_EQ(TextAt(Dumped("end"), 23, 35, 2, 1, 7).back(), '1');
+}
+
+TEST_F(Program, QuitYesEndsInTheTextModeInTheStartDirectory) {
+  fs::create_directories(drive_.Path() / "MODELS");
+  const std::string script = kPastTitle + "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath +
+                             "type \\MODELS\nkey Enter\nkey Esc\nkey F10\nkey y\n";
+  const Ended end = RunHere(drive_, data_, script);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.screen.mode, platform::VideoMode::Text);
+  EXPECT_EQ(end.screen.textRow, 25);
+  EXPECT_EQ(end.screen.textColumn, 1);
+  EXPECT_EQ(end.directory, "C:\\");
+}
+
+}  // namespace
+}  // namespace kubrant::files
