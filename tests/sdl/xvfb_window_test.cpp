@@ -381,6 +381,19 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   EXPECT_EQ(Show(g.At(100, 760)), Show(black));      // and below it
   EXPECT_EQ(Show(g.At(979, 41)), Show(white));       // top-right: bar 15
 
+  // Alt+Enter twice: full screen and back leaves the window as it was. (Xvfb has no window
+  // manager, so the full-screen state itself cannot be seen from outside.)
+  Shell("xdotool key alt+Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Shell("xdotool key alt+Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const Image back = Screenshot("windowed");
+  ASSERT_EQ(back.width, 1000);
+  ASSERT_EQ(back.height, 800);
+  EXPECT_EQ(Show(back.At(20 + 60, 40)), Show(blue));
+  EXPECT_EQ(Show(back.At(20, 759)), Show(white));
+  EXPECT_EQ(Show(back.At(19, 500)), Show(black));
+
   // F12 writes the screen as the program drew it, 320 x 200, into the current folder.
   Shell("xdotool key F12");
   const fs::path shot = dir_ / "kubrant-0001.png";

@@ -653,7 +653,10 @@ class SdlFrontend::Impl {
 
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager nothing would give the window its old size back.
+    if (full && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     needsRedraw_ = true;
   }
 
@@ -696,6 +699,7 @@ class SdlFrontend::Impl {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool targetsSupported_ = false;
+  int windowedWidth_ = 0, windowedHeight_ = 0;
   SDL_Texture* native_ = nullptr;
   int nativeWidth_ = 0, nativeHeight_ = 0;
   SDL_Texture* repeated_ = nullptr;
