@@ -698,6 +698,8 @@ void DosFiles::Flush(int n) {
   const char* const place = "Flush";
   OpenFile& f = File(n, place);
   if (f.kind == kOutput) f.FlushPending(place);
+  // To the disk itself: a save renames its file over the old one only once this has returned.
+  if (f.fd >= 0 && f.writable && ::fsync(f.fd) != 0 && errno != EINVAL) RaiseHost(errno, place);
 }
 
 void DosFiles::Close(int n) {
