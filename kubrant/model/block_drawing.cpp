@@ -4,7 +4,10 @@
 // RedrawFrom therefore redraws a changed cell and then, breadth first, every cell that can
 // overlap it from the front (to the right, above, above-right, one row nearer), each cell at
 // most once. A cell two rows nearer is reached through the empty cell between them, which is
-// queued and drawn as nothing so that its own neighbours are looked at.
+// queued and drawn as nothing so that its own neighbours are looked at. The repair is only as
+// wide as these rules: a nearer block that touches the cell only across a diagonal (one row
+// nearer and one up or to the right, with the cells between empty) is not redrawn, and the next
+// full redraw puts it right, as it does for the blocks behind an erased one.
 
 #include "kubrant/model/block_drawing.h"
 
