@@ -184,5 +184,19 @@ TEST(KeyMapTest, EveryPrintableAsciiCharacterMapsToItself) {
   EXPECT_EQ(found, 128);
 }
 
+TEST(KeyMapTest, CodePage437TextGoesToTheTerminalAsUtf8) {
+  EXPECT_EQ(Cp437ToUtf8('A'), "A");
+  EXPECT_EQ(Cp437ToUtf8(0x82), "\xC3\xA9");      // e acute
+  EXPECT_EQ(Cp437ToUtf8(0xDB), "\xE2\x96\x88");  // full block
+  EXPECT_EQ(Cp437ToUtf8(0), " ");
+  EXPECT_EQ(Cp437ToUtf8(7), " ");
+  // Every character of the upper half comes back to its code.
+  for (int code = 0x80; code <= 0xFF; ++code) {
+    const auto keys = MapTextInput(Cp437ToUtf8(static_cast<std::uint8_t>(code)));
+    ASSERT_EQ(keys.size(), 1u) << code;
+    EXPECT_EQ(static_cast<unsigned char>(keys[0][0]), code);
+  }
+}
+
 }  // namespace
 }  // namespace kubrant::platform::sdl

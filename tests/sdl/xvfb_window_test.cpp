@@ -47,6 +47,10 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
+    if (!folder.empty()) {
+      const int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err >= 0) ::dup2(err, STDERR_FILENO);
+    }
     for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
     const int devnull = ::open("/dev/null", O_RDWR);
     ::dup2(devnull, STDIN_FILENO);
@@ -479,6 +483,11 @@ TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
   ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
   probe_ = -1;
   EXPECT_TRUE(WaitForLog("dismissed", std::chrono::milliseconds(100)));
+  // The message went to standard error too: its one non-blank row, a full block, without the
+  // blank rows around it (other libraries may have written lines of their own).
+  const std::string err = ReadFile(dir_ / "stderr.txt");
+  EXPECT_NE(err.find("\xE2\x96\x88\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("\n\n"), std::string::npos) << err;
 }
 
 TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {

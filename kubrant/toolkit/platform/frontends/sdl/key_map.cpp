@@ -225,8 +225,8 @@ KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifi
   return Nothing();
 }
 
-std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
-  static constexpr std::array<char16_t, 128> kHigh{
+namespace {
+constexpr std::array<char16_t, 128> kCp437High{
       0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
       0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
       0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
@@ -243,12 +243,30 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
       0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
       0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
-  };
+};
+}  // namespace
+
+std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
   if (c < 0xA0) return std::nullopt;  // control characters, DEL
-  for (std::size_t i = 0; i < kHigh.size(); ++i)
-    if (kHigh[i] == c) return static_cast<std::uint8_t>(0x80 + i);
+  for (std::size_t i = 0; i < kCp437High.size(); ++i)
+    if (kCp437High[i] == c) return static_cast<std::uint8_t>(0x80 + i);
   return std::nullopt;
+}
+
+std::string Cp437ToUtf8(std::uint8_t code) {
+  if (code < 32 || code == 127) return " ";
+  if (code < 128) return std::string(1, static_cast<char>(code));
+  const char32_t c = kCp437High[code - 0x80u];
+  std::string out;
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+  return out;
 }
 
 std::vector<std::string> MapTextInput(std::string_view utf8) {

@@ -362,6 +362,7 @@ class SdlFrontend::Impl {
         failure = std::current_exception();
       }
     }
+    if (fatalMessage) WriteMessageLines(screen);
     if (fatalMessage && window_ != nullptr) ShowUntilDismissed(screen);
     audio_.reset();
     DestroyWindow();
@@ -678,6 +679,24 @@ class SdlFrontend::Impl {
       return;
     }
     std::fprintf(stderr, "kubrant: no free screenshot name left in this folder\n");
+  }
+
+  // A message the program ends on also goes to standard error, for a user who started it from
+  // a terminal or a menu: the text screen's rows from the first to the last that is not blank.
+  static void WriteMessageLines(const Screen& screen) {
+    if (screen.mode != VideoMode::Text) return;
+    std::vector<std::string> rows;
+    for (int row = 1; row <= Screen::kTextRows; ++row) {
+      std::string line;
+      for (int column = 1; column <= Screen::kTextColumns; ++column) line += sdl::Cp437ToUtf8(screen.Cell(row, column).character);
+      line.erase(line.find_last_not_of(' ') + 1);
+      rows.push_back(line);
+    }
+    std::size_t first = 0, last = rows.size();
+    while (first < last && rows[first].empty()) ++first;
+    while (last > first && rows[last - 1].empty()) --last;
+    for (std::size_t i = first; i < last; ++i) std::fprintf(stderr, "%s\n", rows[i].c_str());
+    std::fflush(stderr);
   }
 
   void ShowUntilDismissed(const Screen& screen) {
