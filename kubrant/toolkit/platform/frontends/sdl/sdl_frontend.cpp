@@ -362,8 +362,11 @@ class SdlFrontend::Impl {
         failure = std::current_exception();
       }
     }
-    if (fatalMessage) WriteMessageLines(screen);
-    if (fatalMessage && window_ != nullptr) ShowUntilDismissed(screen);
+    // Only a message on the text screen is kept up; a failure elsewhere has said why on stderr.
+    if (fatalMessage && screen.mode == VideoMode::Text) {
+      WriteMessageLines(screen);
+      if (window_ != nullptr) ShowUntilDismissed(screen);
+    }
     audio_.reset();
     DestroyWindow();
     if (failure) std::rethrow_exception(failure);
@@ -684,7 +687,6 @@ class SdlFrontend::Impl {
   // A message the program ends on also goes to standard error, for a user who started it from
   // a terminal or a menu: the text screen's rows from the first to the last that is not blank.
   static void WriteMessageLines(const Screen& screen) {
-    if (screen.mode != VideoMode::Text) return;
     std::vector<std::string> rows;
     for (int row = 1; row <= Screen::kTextRows; ++row) {
       std::string line;
