@@ -112,6 +112,16 @@ TEST(PictureLabelsTest, QuestionsAskPlainlyAndNameTheirKeys) {
   }
 }
 
+TEST(PictureLabelsTest, TitleLeavesRowSixFreeForTheBlockLetters) {
+  // "Press any key" goes there as 13 blocks of 12 pixels from column 7 of row 6, each block
+  // reaching 15 pixels above and 17 to the right of its point (12 (6 + i), 100).
+  for (int y = 100 - 15; y <= 100; ++y) {
+    for (int x = 72; x <= 72 + 12 * 12 + 17; ++x) {
+      ASSERT_EQ(ScreenPixel(Picture::Title, x, y), 0) << x << "," << y;
+    }
+  }
+}
+
 TEST(PictureLabelsTest, MessageAndErrorLinesFallOnPlainGreyInsideTheirBoxes) {
   // "Saving File" and "Loading File" at row 13 from column 14; the error messages (21
   // characters) at row 13 from column 10.

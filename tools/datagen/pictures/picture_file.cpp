@@ -323,8 +323,7 @@ void EntryDialog(Canvas& canvas, int x1, int x2, int fieldCol, int fieldWidth,
 
 ImageBuffer DrawSaveName(Canvas& canvas) {
   canvas.Clear();
-  EntryDialog(canvas, 112, 207, 16, 8, "SAVE AS");
-  canvas.TextAt(185, 96, ".KBR", kBlue, 7);
+  EntryDialog(canvas, 112, 207, 16, 8, "MODEL NAME");
   return canvas.Save(112, 88, 207, 111, Capacity(Picture::SaveNameDialog));
 }
 

@@ -61,7 +61,8 @@ struct Scene {
     for (int x = 3; x <= 8; ++x) Place(x, 4, 5, 1, model::FirstColour(19));
     const char* word = "BLOCKS";
     for (int i = 0; i < 6; ++i) Place(10 + i, 0, 1, 1000 + 118 + word[i], model::FirstColour(7));
-    Place(13, 0, 6, 9, model::FirstColour(22));
+    Place(5, 5, 5, 123, model::FirstColour(17));
+    Place(6, 5, 5, 123, model::FirstColour(17));
     state.cursor = {static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy),
                     static_cast<std::int16_t>(cz)};
     model::RedrawAll(state, p);

@@ -18,7 +18,7 @@ constexpr int kCube = 1;
 constexpr int kSphere = 8;
 constexpr int kWindow = 81;
 constexpr int kPyramid = 123;
-constexpr int kGable = 130;
+constexpr int kGable = 129;  // ridge from left to right
 constexpr int kPillar = 252;
 constexpr int kStairs = 237;
 
