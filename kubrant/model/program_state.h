@@ -65,6 +65,23 @@ inline constexpr int kManualMaxLines = 1599;            // lines 1..1599 are rea
 inline constexpr std::size_t kScreenWords = 16002;      // the whole 320 x 200 screen
 inline constexpr std::size_t kHighlightBarWords = 642;  // a 320 x 8 bar
 
+inline constexpr std::size_t kLiftBufferCells = 3565;  // every cell of the grid, and one more
+inline constexpr std::size_t kDisabledLookWords = 210;  // 13 text cells by 8 pixel rows
+
+struct RangeState {
+  Cursor3D anchor;  // the first corner; the cursor is the second
+  std::int16_t sizeX = 1;
+  std::int16_t sizeY = 1;
+  std::int16_t sizeZ = 1;
+  Cursor3D lastCorner1;  // written only when a range command completes
+  Cursor3D lastCorner2;
+  std::array<model::Cell, kLiftBufferCells> liftBuffer{};
+  // The floor-marker picture each column's marker was drawn with (0 = none shown), so a marker
+  // drawn while its column was occupied is removed with the same picture after a move empties it.
+  std::array<std::array<std::uint8_t, model::kGridDepth>, model::kGridWidth> floorMarker{};
+  platform::ImageBuffer disabledLook{kDisabledLookWords};  // scratch of the disabled look
+};
+
 struct ProgramState {
   ProgramState() { GroupColour.fill(37); }
 
@@ -110,6 +127,10 @@ struct ProgramState {
   // Input and menus: the last command read, and the text rows (0..20) the open menu skips.
   std::int16_t commandCode = 0;
   std::array<bool, 21> menuDisabled{};
+
+  // Range work: the marked box's first corner and sides, the last box a range command completed,
+  // and the lift buffer that holds a box's cells while it is turned, copied or moved.
+  RangeState range;
 };
 
 }  // namespace kubrant

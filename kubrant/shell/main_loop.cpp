@@ -5,8 +5,8 @@
 // A platform error that leaves a command goes to the error trap here, which resumes in the file
 // menu; the loop then goes on with its last step.
 //
-// The rotation menu, range marking, the print menu and the help viewer come with later parts of
-// the program; until then their commands do nothing.
+// The print menu and the help viewer come with later parts of the program; until then their
+// commands do nothing.
 
 #include "kubrant/shell/main_loop.h"
 
@@ -20,6 +20,8 @@
 #include "kubrant/shell/questions.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
+#include "kubrant/transforms/range_marking.h"
+#include "kubrant/transforms/transform_box.h"
 
 namespace kubrant::shell {
 namespace {
@@ -114,10 +116,16 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
     case kCommandHelp:
       OpenHelp(state, 1);
       return 0;
-    case kCommandRotation:    // the rotation menu
+    case kCommandRotation:
+      transforms::RotationMenu(state, platform);
+      return 0;
+    case kCommandMarkRange:
+      transforms::MarkRange(state, platform);
+      return 0;
+    case kCommandLastRange:
+      transforms::ReuseLastRange(state, platform);
+      return 0;
     case kCommandPrintMenu:   // the print menu
-    case kCommandMarkRange:   // range marking
-    case kCommandLastRange:   // the last range again
     default:                  // End, and codes no key gives
       return 0;
   }
