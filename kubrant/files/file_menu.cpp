@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "kubrant/files/model_file.h"
+#include "kubrant/help/help_viewer.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
@@ -23,7 +24,7 @@ constexpr char kEscape = '\x1b';
 
 void ShowHelpPage(ProgramState& state, platform::Platform& platform, int page) {
   state.settings.helpPageNumber = static_cast<std::int16_t>(page);
-  (void)platform;
+  help::ShowHelp(state, platform);
 }
 
 std::string Padded(std::string text, std::size_t width) {

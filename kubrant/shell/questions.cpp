@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kubrant/help/help_viewer.h"
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/pictures.h"
@@ -13,7 +14,7 @@ using platform::RasterOp;
 
 void ShowHelpPage(ProgramState& state, platform::Platform& platform, int page) {
   state.settings.helpPageNumber = static_cast<std::int16_t>(page);
-  (void)platform;
+  help::ShowHelp(state, platform);
 }
 
 // The question's picture over the middle of the screen; true when the answer is yes. Only the

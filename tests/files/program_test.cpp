@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "kubrant/files/file_menu.h"
 #include "kubrant/files/model_file.h"
 #include "kubrant/shell/run.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
@@ -89,6 +90,14 @@ class Program : public ::testing::Test {
     screen.mode = platform::VideoMode::Graphics;
     for (std::size_t i = 0; i < 64000; ++i) screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
     return screen;
+  }
+  // Row `row` (from 1) of a text-mode dump; empty for a graphics dump.
+  std::string DumpedTextRow(const std::string& name, int row) const {
+    const std::string bytes = ReadHostFile(work_.Path() / name);
+    if (bytes.size() != 1u + 4000u + 2u || bytes[0] != 'T') return {};
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += bytes[1 + 2 * static_cast<std::size_t>((row - 1) * 80 + c)];
+    return text;
   }
   std::string Log() const { return ReadHostFile(work_.Path() / "log.txt"); }
 
@@ -227,6 +236,129 @@ TEST_F(Program, ModelNamedAtStartIsLoaded) {
                               "' F=ROBOT.KBR > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR"), Bytes({2, 0, 0, 7, 0, 0, 0, 0, 4, 0, 4, 0, 9, 40}));
+}
+
+TEST_F(Program, PickerListsSortedNamesAndMovesByTheRules) {
+  for (const char* name : {"E", "D", "C", "B", "A"}) {
+    drive_.Write(std::string(name) + ".KBR", Bytes({2, 0, 0, 7, 0, 0, 0, 0}));
+  }
+  drive_.Write("NOTES.TXT", "not a model");
+  const std::string script = kPastTitle + "key F9\n" + DumpLine("menu") + "key Enter\n" +
+                             DumpLine("picker") + "key Right\nkey Right\nkey Down\n" +
+                             DumpLine("refused") + "key Left\nkey Down\n" + DumpLine("escape") +
+                             "key Enter\n" + DumpLine("back") + "key Enter\nkey Esc\n" +
+                             DumpLine("back-esc") + "key Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  const platform::Screen picker = Dumped("picker");
+  const char* const expected[] = {"A", "B", "C", "D", "E"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(TextAt(picker, PickerRow(i), PickerColumn(i), 1, 1, 7), expected[i]) << i;
+  }
+  EXPECT_EQ(TextAt(picker, 6, 12, 8, 1, 7), "<ESCAPE>");
+  EXPECT_TRUE(testing::Highlighted(picker, 5, 3));
+  EXPECT_TRUE(testing::Highlighted(Dumped("refused"), 5, 21));  // 2 + 4 > 5: stays on entry 2
+  EXPECT_FALSE(testing::Highlighted(Dumped("refused"), 6, 3));
+  EXPECT_TRUE(testing::Highlighted(Dumped("escape"), 6, 12));   // 1 + 4 = 5, "<ESCAPE>"
+  // Enter on "<ESCAPE>" and Esc both give the menu back as it was.
+  EXPECT_EQ(Dumped("back").pixels, Dumped("menu").pixels);
+  EXPECT_EQ(Dumped("back-esc").pixels, Dumped("menu").pixels);
+}
+
+TEST_F(Program, PickerShowsTheFirst64NamesOrSaysThereAreNone) {
+  ScratchFolder::Nested many(drive_, "MANY");
+  for (int i = 0; i < 70; ++i) many.Write("M" + std::to_string(100 + i) + ".KBR", "");
+  fs::create_directories(drive_.Path() / "NONE");
+  const std::string pathTo = "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath + "type ";
+  const std::string script = kPastTitle + pathTo + "\\MANY\nkey Enter\nkey Up\nkey Up\nkey Enter\n" +
+                             DumpLine("many") + "key Esc\n" + "key Down\nkey Down\nkey Enter\n" +
+                             kClearPath + "type \\NONE\nkey Enter\nkey Up\nkey Up\nkey Enter\n" +
+                             DumpLine("none") + "key Esc\nkey Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  const platform::Screen many64 = Dumped("many");
+  EXPECT_EQ(TextAt(many64, 5, 3, 4, 1, 7), "M100");
+  EXPECT_EQ(TextAt(many64, 20, 30, 4, 1, 7), "M163");
+  EXPECT_EQ(TextAt(many64, 21, 3, 8, 1, 7), "<ESCAPE>");
+  const platform::Screen none = Dumped("none");
+  EXPECT_EQ(TextAt(none, 5, 3, 8, 1, 7), "<ESCAPE>");
+  EXPECT_EQ(TextAt(none, 22, 4, 34, 4, 7), "NO KUBRANT FILES IN THIS DIRECTORY");
+  EXPECT_EQ(TextAt(none, 3, 17, 7, 4, 7), "C:\\NONE");  // 7 characters start at column 17
+}
+
+TEST_F(Program, CancelledOrBlankNameSavesNothingAndKeepsTheMenu) {
+  const std::string script = kPastTitle + "key Enter\nkey F9\nkey Down\nkey Enter\nkey Esc\n" +
+                             DumpLine("cancelled") + "key Enter\n" + kClearName + "key Enter\n" +
+                             DumpLine("blank") + "key Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  for (const char* dump : {"cancelled", "blank"}) {
+    const platform::Screen menu = Dumped(dump);
+    EXPECT_EQ(TextAt(menu, 2, 5, 10, 4, 7), "FILE  MENU") << dump;
+    EXPECT_TRUE(testing::Highlighted(menu, 5, 3)) << dump;
+  }
+  EXPECT_TRUE(fs::is_empty(drive_.Path()));
+}
+
+TEST_F(Program, InvalidFileFromThePickerShowsTheBoxAndClosesTheMenu) {
+  drive_.Write("BAD.KBR", Bytes({3, 0, 0, 7, 0, 0, 0, 0}));
+  const std::string script = kPastTitle + "key F9\nkey Enter\nkey Enter\n" + DumpLine("box") +
+                             "key Esc\n" + DumpLine("after") + "key F9\nkey Down\nkey Enter\n" +
+                             DumpLine("offered") + "key Esc\nkey Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  const platform::Screen box = Dumped("box");
+  EXPECT_EQ(box.Pixel(64, 88), kErrorBoxPictureColour);
+  EXPECT_EQ(TextAt(box, 13, 10, 21, 0, 15), "  INVALID .KBR FILE  ");  // under the highlight
+  EXPECT_NE(TextAt(Dumped("after"), 2, 5, 10, 4, 7), "FILE  MENU");
+  // The refused file's name is the model's name now.
+  EXPECT_EQ(TextAt(Dumped("offered"), 13, 16, 3, 15, 0), "BAD");
+  EXPECT_EQ(ReadHostFile(drive_.Path() / "BAD.KBR"), Bytes({3, 0, 0, 7, 0, 0, 0, 0}));
+}
+
+TEST_F(Program, ChangeOfPathToADriveAloneKeepsThatDrivesDirectory) {
+  ScratchFolder::Nested d(folder_, "D");
+  fs::create_directories(d.Path() / "SUB");
+  fs::create_directories(drive_.Path() / "MODELS");
+  const std::string pathTo = "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath + "type ";
+  const std::string picker = "key Up\nkey Up\nkey Enter\n";
+  const std::string script =
+      kPastTitle + pathTo + "D:\\SUB\nkey Enter\n" + "key Enter\n" + kClearPath + "type C:\\MODELS\nkey Enter\n" +
+      picker + DumpLine("c-models") + "key Esc\n" + "key Down\nkey Down\nkey Enter\n" + kClearPath +
+      "type D:\nkey Enter\n" + picker + DumpLine("d-alone") + "key Esc\n" +
+      "key Down\nkey Down\nkey Enter\n" + kClearPath + "type \\\nkey Enter\n" + picker +
+      DumpLine("d-root") + "key Esc\nkey Esc\n";
+  const fs::path scriptFile = work_.Path() / "script.txt";
+  { std::ofstream(scriptFile) << script; }
+  const std::string command = "cd '" + drive_.Path().string() +
+                              "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" + scriptFile.string() +
+                              "' KUBRANT_DRIVES='C=" + drive_.Path().string() + ";D=" +
+                              d.Path().string() + "' KUBRANT_DATA='" + data_.Path().string() +
+                              "' '" KUBRANT_PROGRAM "' > '" + (work_.Path() / "log.txt").string() +
+                              "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Log();
+  EXPECT_EQ(TextAt(Dumped("c-models"), 3, 16, 9, 4, 7), "C:\\MODELS");
+  EXPECT_EQ(TextAt(Dumped("d-alone"), 3, 17, 6, 4, 7), "D:\\SUB");
+  EXPECT_EQ(TextAt(Dumped("d-root"), 3, 19, 3, 4, 7), "D:\\");
+}
+
+TEST_F(Program, HelpKeysOfTheMenuThePickerAndTheQuestions) {
+  drive_.Write("A.KBR", Bytes({2, 0, 0, 7, 0, 0, 0, 0}));
+  const std::string script =
+      kPastTitle + "key F9\nkey F1\n" + DumpLine("menu-help") + "key Esc\n" + "key Enter\nkey F1\n" +
+      DumpLine("picker-help") + "key Esc\nkey Esc\n" + SaveAs("A") + "key F1\n" +
+      DumpLine("overwrite-f1") + "key F10\n" + DumpLine("overwrite-help") + "key Esc\n" +
+      DumpLine("overwrite-back") + "key n\nkey Esc\n" + "key F3\nkey F1\n" + DumpLine("clear-f1") +
+      "key F10\n" + DumpLine("clear-help") + "key Esc\nkey n\n" + "key F10\nkey F10\n" +
+      DumpLine("quit-f10") + "key F1\n" + DumpLine("quit-help") + "key Esc\nkey n\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  const auto page = [&](const std::string& dump) { return DumpedTextRow(dump, 24).substr(29, 19); };
+  EXPECT_EQ(page("menu-help"), "KUBRANT Help Page N");
+  EXPECT_EQ(page("picker-help"), "KUBRANT Help Page N");
+  EXPECT_EQ(page("overwrite-help"), "KUBRANT Help Page N");
+  EXPECT_EQ(page("clear-help"), "KUBRANT Help Page L");
+  EXPECT_EQ(page("quit-help"), "KUBRANT Help Page L");
+  // The other question's help key does nothing; the question stays.
+  EXPECT_EQ(Dumped("overwrite-f1").Pixel(104, 118), 21 % 16);
+  EXPECT_EQ(Dumped("overwrite-back").Pixel(104, 118), 21 % 16);
+  EXPECT_EQ(Dumped("clear-f1").Pixel(104, 88), kClearPictureColour);
+  EXPECT_EQ(Dumped("quit-f10").Pixel(104, 88), kQuitPictureColour);
 }
 
 // The questions, run in this process so the current directory at the end can be read.
