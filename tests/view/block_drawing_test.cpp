@@ -213,6 +213,17 @@ TEST_F(Redraw, NearerBlocksEndUpOnTop) {
   EXPECT_EQ(Pixel(ProjectX(5, 0, 9) + 10, ProjectY(5, 0, 9) - 12), 3);  // colour 7's q on top
 }
 
+TEST_F(Redraw, TheBlockToTheRightIsDrawnBeforeTheBlockAbove) {
+  // They overlap where the right one's top meets the upper one's front; the upper one comes later
+  // in the back-to-front order, so it must end up on top.
+  Block(5, 3, 9, 7);
+  Block(6, 3, 9, 20);  // p 5, q 1
+  Block(5, 4, 9, 13);  // p 10
+  Fill(7);
+  RedrawFrom(*state_, platform_, 5, 3, 9);
+  EXPECT_EQ(Pixel(ProjectX(5, 3, 9) + 13, ProjectY(5, 3, 9) - 12), 10);
+}
+
 TEST_F(Redraw, AFullGridIsRedrawnFromTheBackLeftCornerWithinTheQueue) {
   for (int z = 0; z < kGridDepth; ++z)
     for (int y = 0; y < kGridHeight; ++y)
