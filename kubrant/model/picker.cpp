@@ -171,6 +171,7 @@ void NextPickerPage(ProgramState& state, platform::Platform& platform) {
 }
 
 bool TwoOrMoreButtons(int buttons) { return buttons == 3 || buttons == 5 || buttons == 7; }
+bool EscButtons(int buttons) { return buttons == 4 || TwoOrMoreButtons(buttons); }
 
 // The dialog's highlight place: row 0 the cancel button, rows 1 and 2 the swatches of colour
 // numbers 1..12 and 13..24 with the arrangement and accept buttons in column 0.
@@ -212,6 +213,12 @@ void MoveDialogHighlight(DialogPlace& at, int command) {
 
 }  // namespace
 
+void WaitForEscButtonsUp(ProgramState& state, platform::Platform& platform) {
+  if (state.settings.mousePresent == 0) return;
+  while (EscButtons(platform.MouseButtons())) {
+  }
+}
+
 PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
   platform.SaveRect(0, 0, 319, kPickerBottom, state.ScreenBuffer());
   platform.PutImage(0, 0, state.pictures[Picture::ShapePicker], platform::RasterOp::Replace);
@@ -250,6 +257,7 @@ PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
       case kCommandEsc:
       case kCommandSpace:
         CancelPicker(state, platform, memory);
+        if (command == kCommandEsc) WaitForEscButtonsUp(state, platform);
         return PickerEnd::Cancelled;
       case kCommandEnter:
         break;
@@ -332,6 +340,7 @@ ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform,
         continue;
       case kCommandEsc:
         platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);
+        WaitForEscButtonsUp(state, platform);
         return {false, static_cast<std::int16_t>(startColour)};
       case kCommandEnter:
         break;

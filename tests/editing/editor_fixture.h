@@ -175,6 +175,14 @@ struct Editor : ::testing::Test {
   void Repeat(const std::string& key, int n) {
     for (int i = 0; i < n; ++i) Keys({key});
   }
+  // A mouse driver from now on, with buttons held as the steps set them.
+  void WithMouse() {
+    state.settings.mousePresent = 1;
+    platform.GetMouse().present = true;
+  }
+  void Buttons(int mask) {
+    frontend.steps.push_back([mask](platform::Keyboard&, platform::Mouse& m) { m.buttons = mask; });
+  }
   void Then(std::function<void()> check) {
     frontend.steps.push_back(
         [check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });

@@ -223,6 +223,19 @@ TEST_F(Picker, FiveCyclesTheBackgroundAndOneAsksForThePickersHelpPage) {
   EXPECT_EQ(state.settings.helpPageNumber, 10);
 }
 
+TEST_F(Picker, AMiddleClickCancelsOnceAndIsOverWhenTheButtonIsUp) {
+  WithMouse();
+  bool returned = false;
+  Buttons(4);
+  Then([&] { EXPECT_FALSE(returned); });  // cancelled, but still waiting for the button
+  Buttons(0);
+  EXPECT_TRUE(Run([&] {
+    EXPECT_EQ(model::ShapePicker(state, platform), PickerEnd::Cancelled);
+    returned = true;
+  }));
+  EXPECT_TRUE(returned);
+}
+
 // The colour dialog.
 
 struct Dialog : Editor {
@@ -325,6 +338,20 @@ TEST_F(Dialog, ShowsItsTitleAndTheSampleInTheChosenColour) {
   Open(37);
   EXPECT_EQ(state.BackgroundColour, 8);
   EXPECT_EQ(state.settings.helpPageNumber, 15);
+}
+
+TEST_F(Dialog, TwoButtonsCancelAndTheDialogWaitsForThemToGoUp) {
+  WithMouse();
+  bool returned = false;
+  Buttons(3);
+  Then([&] { EXPECT_FALSE(returned); });
+  Buttons(2);  // the right button alone gives nothing, and does not keep the dialog waiting
+  model::ColourChoice choice{true, 0};
+  EXPECT_TRUE(Run([&] {
+    choice = model::ColourDialog(state, platform, "TITLE", 1, 37);
+    returned = true;
+  }));
+  EXPECT_FALSE(choice.accepted);
 }
 
 }  // namespace
