@@ -151,6 +151,21 @@ TEST_F(MainLoop, TheMenuAndThePickerLeadToEachOther) {
   EXPECT_EQ(state.currentBlock.colour, colour);
 }
 
+TEST_F(MainLoop, AMiddleClickOpensTheMenuOnceAndAnotherClosesIt) {
+  WithMouse();
+  const auto screen = Pixels();
+  Then([this] { EXPECT_TRUE(MenuShown()); });
+  Buttons(4);  // still the click that opened it: the menu stays open
+  Then([this] { EXPECT_TRUE(MenuShown()); });
+  Buttons(0);
+  Then([this] { EXPECT_TRUE(MenuShown()); });
+  Buttons(4);  // a second click closes it, once it is over
+  Then([this, &screen] { EXPECT_TRUE(Pixels() == screen); });
+  Buttons(0);
+  platform.GetMouse().buttons = 4;  // the click the main loop read as Esc
+  EXPECT_EQ(Menu(), 0);
+}
+
 TEST_F(MainLoop, TheEndKeyOnlyHidesAndShowsTheCursor) {
   const auto screen = Pixels();
   const model::Model before = state.model;
