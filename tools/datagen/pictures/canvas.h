@@ -16,8 +16,9 @@ namespace kubrant::datagen::pictures {
 
 class Canvas {
  public:
-  // The shape tables come from the KUBRANT.DT2 in folder dataFolder, read as the editor reads
-  // them; throws platform::PlatformError when the file is missing or malformed.
+  // The shape tables come from the KUBRANT.DT2 in folder dataFolder, read with the platform's
+  // field reads as the editor reads them; throws platform::PlatformError when the file is
+  // missing or malformed.
   explicit Canvas(const std::string& dataFolder);
 
   platform::Platform& P() { return *platform_; }

@@ -265,6 +265,55 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   }
   snap();
 
+  // The pictures laid with Xor, enlarged: each over the background and over a block at the place
+  // the editor puts it relative to the block, and the dots over the map's grey and a dot.
+  s.Start(7);
+  {
+    struct Small {
+      Picture pic;
+      int dx;  // top-left corner relative to the block's point
+      int dy;
+    };
+    const Small small[] = {{Picture::Cursor3D, 0, -12},        {Picture::FloorCursorEmpty, 0, -12},
+                           {Picture::FloorCursorOccupied, 0, -12}, {Picture::RangeMarker, -1, -14},
+                           {Picture::RangeMarkerTop, -1, -13},  {Picture::PickerSelection, -2, -14}};
+    auto zoom = [&](int sx, int sy, int w, int h, int tx, int ty, int scale) {
+      for (int yy = 0; yy < h; ++yy) {
+        for (int xx = 0; xx < w; ++xx) {
+          s.p.FillBox(tx + scale * xx, ty + scale * yy, tx + scale * xx + scale - 1,
+                      ty + scale * yy + scale - 1, s.p.ReadPixel(sx + xx, sy + yy));
+        }
+      }
+    };
+    int x = 4;
+    int stage = 4;
+    for (const Small& it : small) {
+      const auto& b = s.Pic(it.pic);
+      // Actual size along the bottom: over the background, and over a block.
+      s.p.PutImage(stage, 160, b, RasterOp::Xor);
+      const int px = stage + 2;
+      const int py = 196;
+      model::DrawBlockAt(state, s.p, px, py, 1, model::FirstColour(17));
+      s.p.PutImage(px + it.dx, py + it.dy, b, RasterOp::Xor);
+      zoom(stage, 160, b.Width(), b.Height(), x, 4, 2);
+      zoom(px - 2, py - 16, 24, 20, x, 44, 2);
+      x += 2 * 24 + 4;
+      stage += 28;
+    }
+    // Dots on the maps' grey: the cursor dot laid with Xor on an empty and on an occupied place,
+    // then the occupied and the empty dot as they are drawn, with Replace.
+    s.p.FillBox(stage - 2, 158, stage + 17, 173, 7);
+    s.p.PutImage(stage, 160, s.Pic(Picture::MiniMapCursor), RasterOp::Xor);
+    s.p.PutImage(stage + 4, 160, s.Pic(Picture::OccupiedDot), RasterOp::Replace);
+    s.p.PutImage(stage + 4, 160, s.Pic(Picture::MiniMapCursor), RasterOp::Xor);
+    s.p.PutImage(stage, 166, s.Pic(Picture::OccupiedDot), RasterOp::Replace);
+    s.p.PutImage(stage + 2, 166, s.Pic(Picture::OccupiedDot), RasterOp::Replace);
+    s.p.PutImage(stage + 4, 166, s.Pic(Picture::EmptyDot), RasterOp::Replace);
+    s.p.PutImage(stage + 6, 166, s.Pic(Picture::OccupiedDot), RasterOp::Replace);
+    zoom(stage - 2, 158, 20, 16, 4, 92, 4);
+  }
+  snap();
+
   const int tileW = 320 * kScale;
   const int tileH = 200 * kScale;
   const int rows = (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns;

@@ -55,9 +55,6 @@ int PicturesMain(int argc, char** argv) {
   } catch (const platform::PlatformError& e) {
     std::fprintf(stderr, "kubrant-datagen: error %d in %s\n", e.Number(), e.Place().c_str());
     return 1;
-  } catch (const platform::ProgramExit&) {
-    std::fprintf(stderr, "kubrant-datagen: %s not found\n", shapes.string().c_str());
-    return 1;
   } catch (const platform::SnapshotError& e) {
     std::fprintf(stderr, "kubrant-datagen: %s\n", e.what());
     return 1;
