@@ -133,8 +133,8 @@ void RecolourBlockAtCursor(ProgramState& state, platform::Platform& platform) {
   }
   // The cursor shows which block is being recoloured while the dialog is open.
   ToggleCursor(state, platform);
-  const ColourChoice choice = ColourDialog(state, platform, "RECOLOR BLOCK AT 3D CURSOR",
-                                           cell.blockCode, cell.blockColour);
+  const ColourChoice choice =
+      ColourDialog(state, platform, "RECOLOR BLOCK AT 3D CURSOR", cell.blockCode, cell.blockColour);
   ToggleCursor(state, platform);
   if (!choice.accepted) return;
   SetCellAtCursor(state, cell.blockCode, choice.colour);

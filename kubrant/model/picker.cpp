@@ -274,8 +274,7 @@ PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
     if (row == 4 && column == 0) {
       state.currentBlock.colour = NextArrangement(state.currentBlock.colour);
       DrawShapeRow(state, platform);
-    } else if (row == 1 && column >= 1 && column <= kGroupsPerPage &&
-               group != state.currentGroup) {
+    } else if (row == 1 && column >= 1 && column <= kGroupsPerPage && group != state.currentGroup) {
       platform.FillBox(34, 71, 309, 91, kHighlightOff);
       state.currentGroup = static_cast<std::int16_t>(ValidGroup(group));
       state.currentBlock.colour = GroupColourOf(state, state.currentGroup);
@@ -307,8 +306,8 @@ PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
   }
 }
 
-ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform,
-                          std::string_view title, int sampleCode, int startColour) {
+ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform, std::string_view title,
+                          int sampleCode, int startColour) {
   platform.SaveRect(0, 0, 319, kDialogBottom, state.ScreenBuffer());
   platform.PutImage(0, 0, state.pictures[Picture::ColourDialog], platform::RasterOp::Replace);
   DrawBlockAt(state, platform, 50, 25, sampleCode, startColour);

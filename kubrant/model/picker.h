@@ -27,8 +27,8 @@ struct ColourChoice {
 };
 
 // Chooses a block colour, showing the sample block in it; changes nothing itself.
-ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform,
-                          std::string_view title, int sampleCode, int startColour);
+ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform, std::string_view title,
+                          int sampleCode, int startColour);
 
 // With a mouse: waits until the buttons that give Esc (the middle one, or two or more) are up.
 // The command reader gives Esc for as long as they are held, so whatever an Esc click closes or

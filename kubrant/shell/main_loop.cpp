@@ -125,8 +125,8 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
     case kCommandLastRange:
       transforms::ReuseLastRange(state, platform);
       return 0;
-    case kCommandPrintMenu:   // the print menu
-    default:                  // End, and codes no key gives
+    case kCommandPrintMenu:  // the print menu
+    default:                 // End, and codes no key gives
       return 0;
   }
 }

@@ -28,7 +28,9 @@ struct Snapshot {
   std::array<std::uint8_t, 64000> pixels;
 
   explicit Snapshot(const Editor& e)
-      : model(e.state.model), current(e.state.currentBlock), cursor(e.state.cursor),
+      : model(e.state.model),
+        current(e.state.currentBlock),
+        cursor(e.state.cursor),
         pixels(e.Pixels()) {}
   void ExpectUnchanged(const Editor& e) const {
     EXPECT_EQ(e.state.model.grid.blockCode, model.grid.blockCode);
@@ -165,7 +167,7 @@ TEST_F(Editor, ErasingKeepsMarksAndDotsUntilTheirCountsReachZero) {
   EXPECT_EQ(Pixel(px + 5, py - 9), 0);
 
   At(2, 0, 3);
-  model::EraseBlock(state, platform);  // the last one of the column
+  model::EraseBlock(state, platform);    // the last one of the column
   EXPECT_EQ(MarkPixel(*this, 2, 3), 8);  // dark grey again
   EXPECT_EQ(dot(model::TopDot(2, 3)), kEmptyDotColour);
   EXPECT_EQ(dot(model::FrontDot(2, 0)), kEmptyDotColour);

@@ -126,7 +126,9 @@ struct Editor : ::testing::Test {
       s.GroupSize[gi] = static_cast<std::int16_t>(g == 3 ? 5 : 12);
       for (int i = 1; i <= s.GroupSize[gi]; ++i)
         s.GroupShapes[gi][static_cast<std::size_t>(i)] =
-            static_cast<std::int16_t>(g == 1 ? i : g == 3 ? 40 + i : 100 + g + i);
+            static_cast<std::int16_t>(g == 1   ? i
+                                      : g == 3 ? 40 + i
+                                               : 100 + g + i);
     }
   }
 
@@ -237,8 +239,7 @@ inline ::testing::AssertionResult CountsMatchTheGrid(const model::Model& m) {
     for (int y = 0; y < model::kGridHeight; ++y)
       for (int z = 0; z < model::kGridDepth; ++z) {
         int column = 0, front = 0, side = 0;
-        for (int i = 0; i < model::kGridHeight; ++i)
-          column += model::CellAt(m, x, i, z).Occupied();
+        for (int i = 0; i < model::kGridHeight; ++i) column += model::CellAt(m, x, i, z).Occupied();
         for (int i = 0; i < model::kGridDepth; ++i) front += model::CellAt(m, x, y, i).Occupied();
         for (int i = 0; i < model::kGridWidth; ++i) side += model::CellAt(m, i, y, z).Occupied();
         if (m.counts.ColumnCounts[x][z] != column)

@@ -36,7 +36,8 @@ struct MainLoop : Editor {
   }
   int Menu() {
     int command = -1;
-    EXPECT_TRUE(Run([&] { command = shell::MainMenu(state, platform); })) << "the menu kept waiting";
+    EXPECT_TRUE(Run([&] { command = shell::MainMenu(state, platform); }))
+        << "the menu kept waiting";
     return command;
   }
   void Step(int command) {
@@ -72,10 +73,11 @@ TEST_F(MainLoop, EnterOnEachMenuRowStandsForItsCommand) {
     int command;
   };
   const std::vector<RowCase> rows = {
-      {5, kCommandPicker},     {6, kCommandClear},    {7, kCommandRedraw},
-      {9, kCommandRotation},   {10, kCommandMarkRange}, {11, kCommandLastRange},
-      {12, kCommandPrintMenu}, {13, kCommandFileMenu}, {14, kCommandQuit},
-      {15, 0},
+      {5, kCommandPicker},     {6, kCommandClear},
+      {7, kCommandRedraw},     {9, kCommandRotation},
+      {10, kCommandMarkRange}, {11, kCommandLastRange},
+      {12, kCommandPrintMenu}, {13, kCommandFileMenu},
+      {14, kCommandQuit},      {15, 0},
   };
   const auto screen = Pixels();
   for (const auto& c : rows) {
@@ -118,11 +120,11 @@ TEST_F(MainLoop, EachRowsKeyWorksInTheMenuToo) {
     int command;
   };
   const std::vector<KeyCase> cases = {
-      {keys::kF2, kCommandPicker},     {keys::kSpace, kCommandPicker},
-      {keys::kF4, kCommandRedraw},     {keys::kEsc, 0},
-      {keys::kF6, kCommandRotation},   {keys::kF7, kCommandMarkRange},
+      {keys::kF2, kCommandPicker},         {keys::kSpace, kCommandPicker},
+      {keys::kF4, kCommandRedraw},         {keys::kEsc, 0},
+      {keys::kF6, kCommandRotation},       {keys::kF7, kCommandMarkRange},
       {keys::kShiftF7, kCommandLastRange}, {keys::kF8, kCommandPrintMenu},
-      {keys::kF9, kCommandFileMenu},   {keys::kF3, kCommandClear},
+      {keys::kF9, kCommandFileMenu},       {keys::kF3, kCommandClear},
       {keys::kF10, kCommandQuit},
   };
   const auto screen = Pixels();
@@ -237,11 +239,25 @@ TEST_F(Editor, TheTitleSequenceWaitsForTwoKeysFromTheKeyboardOnlyAndBuildsTheEdi
 TEST_F(MainLoop, LongRandomSessionsKeepTheModelConsistent) {
   std::mt19937 random(20261220);
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  const std::vector<int> plain = {
-      kCommandUp, kCommandDown, kCommandLeft, kCommandRight, kCommandPgUp, kCommandPgDn,
-      kCommandHome, kCommandEnter, kCommandEnter, kCommandEnter, kCommandErase, kCommandErase,
-      kCommandPickUp, kCommandSwapCellShape, kCommandSwapCurrentShape, kCommandCycleArrangement,
-      kCommandBackground, kCommandEnd, kCommandRedraw};
+  const std::vector<int> plain = {kCommandUp,
+                                  kCommandDown,
+                                  kCommandLeft,
+                                  kCommandRight,
+                                  kCommandPgUp,
+                                  kCommandPgDn,
+                                  kCommandHome,
+                                  kCommandEnter,
+                                  kCommandEnter,
+                                  kCommandEnter,
+                                  kCommandErase,
+                                  kCommandErase,
+                                  kCommandPickUp,
+                                  kCommandSwapCellShape,
+                                  kCommandSwapCurrentShape,
+                                  kCommandCycleArrangement,
+                                  kCommandBackground,
+                                  kCommandEnd,
+                                  kCommandRedraw};
   const std::vector<std::string> moves = {keys::kUp, keys::kDown, keys::kLeft, keys::kRight,
                                           keys::kEnter};
   // A random key for the picker, never Enter on its menu button (the menu is tested apart).

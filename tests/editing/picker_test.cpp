@@ -31,7 +31,8 @@ struct Picker : Editor {
   }
   PickerEnd Open() {
     PickerEnd end = PickerEnd::Cancelled;
-    EXPECT_TRUE(Run([&] { end = model::ShapePicker(state, platform); })) << "the picker kept waiting";
+    EXPECT_TRUE(Run([&] { end = model::ShapePicker(state, platform); }))
+        << "the picker kept waiting";
     return end;
   }
   Place Position() const { return {state.pickerPosition.row, state.pickerPosition.column}; }
@@ -86,7 +87,7 @@ TEST_F(Picker, EachGroupRemembersTheColourItsLastShapeWasChosenIn) {
   Keys({keys::kUp, keys::kUp, keys::kUp, keys::kRight, keys::kRight, keys::kEnter});  // group 3
   ExpectColour(37);
   Keys({keys::kDown, keys::kDown, keys::kLeft, keys::kLeft, keys::kEnter});  // colour 13
-  Keys({keys::kDown, keys::kEnter});  // shape 1 of group 3
+  Keys({keys::kDown, keys::kEnter});                                         // shape 1 of group 3
   EXPECT_EQ(Open(), PickerEnd::Chosen);
   EXPECT_EQ(state.currentGroup, 3);
   EXPECT_EQ(state.currentBlock.shape, 41);
@@ -175,8 +176,8 @@ TEST_F(Picker, TheNextPageButtonGoesRoundFourPagesAndLeavesTheGroupAlone) {
   }
   Then([&] { EXPECT_EQ(iconArea(), icons); });  // page 0's icons as the picture had them
   // On page 1, column 2 is group 12.
-  Keys({keys::kEnter, keys::kLeft, keys::kLeft, keys::kLeft, keys::kLeft, keys::kLeft,
-        keys::kLeft, keys::kLeft, keys::kLeft, keys::kLeft, keys::kEnter});
+  Keys({keys::kEnter, keys::kLeft, keys::kLeft, keys::kLeft, keys::kLeft, keys::kLeft, keys::kLeft,
+        keys::kLeft, keys::kLeft, keys::kLeft, keys::kEnter});
   Then([this] { EXPECT_EQ(state.currentGroup, 12); });
   Keys({keys::kDown, keys::kDown, keys::kDown, keys::kEnter});
   EXPECT_EQ(Open(), PickerEnd::Chosen);
@@ -208,7 +209,7 @@ TEST_F(Picker, ReopensLookingAsItWasWhenTheShapeWasChosen) {
 TEST_F(Picker, TheMenuButtonCancelsAndAsksForTheMainMenu) {
   const auto before = Pixels();
   state.GroupColour[1] = 62;
-  Keys({keys::kUp, keys::kRight, keys::kEnter});  // a colour first
+  Keys({keys::kUp, keys::kRight, keys::kEnter});   // a colour first
   Keys({keys::kLeft, keys::kLeft, keys::kEnter});  // then the menu button
   EXPECT_EQ(Open(), PickerEnd::MainMenu);
   EXPECT_EQ(state.currentBlock.colour, 37);
@@ -270,7 +271,7 @@ struct Dialog : Editor {
 
 TEST_F(Dialog, TheHighlightStartsOnTheStartColoursSwatch) {
   const std::vector<std::pair<int, Place>> cases = {
-      {44, {1, 8}}, {139, {2, 12}}, {1, {1, 1}},  {72, {1, 12}},
+      {44, {1, 8}}, {139, {2, 12}}, {1, {1, 1}},   {72, {1, 12}},
       {73, {2, 1}}, {0, {1, 1}},    {200, {1, 1}}, {-5, {1, 1}},  // no colour number: number 1
   };
   for (const auto& [start, place] : cases) {

@@ -69,9 +69,9 @@ class Session {
   explicit Session(const std::string& script) {
     static int sessions = 0;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("kubrant-editing-" + std::string(info->test_suite_name()) + "-" + info->name() +
-               "-" + std::to_string(++sessions));
+    folder_ =
+        fs::temp_directory_path() / ("kubrant-editing-" + std::string(info->test_suite_name()) +
+                                     "-" + info->name() + "-" + std::to_string(++sessions));
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     std::ofstream(folder_ / "session.script") << script;
@@ -108,7 +108,7 @@ std::string ReadScript(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-#define SKIP_WITHOUT_DATA_FILES()                                                \
+#define SKIP_WITHOUT_DATA_FILES() \
   if (!DataFilesPresent()) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
 
 // Where the current-block window and the coordinate read-out are.
