@@ -14,10 +14,6 @@
 namespace kubrant::transforms::testing {
 namespace {
 
-struct Position {
-  int x, y, z;
-};
-
 struct WholeModelCase {
   const char* name;
   int downs;  // from "ROTATE LEFT"

@@ -30,6 +30,10 @@ inline constexpr int kRotateMenuColour = 1;
 inline constexpr int kFlipMenuColour = 2;
 inline constexpr int kExtrudeMenuColour = 4;
 
+struct Position {
+  int x, y, z;
+};
+
 // Column k of shape s: a shape no other column gives.
 constexpr int Turned(int s, int k) { return (s - 1 + 30 * k) % model::kShapeCount + 1; }
 
@@ -72,6 +76,17 @@ struct Transforms : editing::testing::Editor {
     model::ShowCoordinates(state, platform);
   }
 
+  // The cursor placed as the main loop would leave it, its cell and coordinates on the panels.
+  void AtShown(int x, int y, int z) {
+    At(x, y, z);
+    model::ShowCellUnderCursor(state, platform);
+    model::ShowCoordinates(state, platform);
+  }
+  // The range menu's panel taken off again, leaving the screen the menu saved.
+  void WithoutTheMenu() {
+    platform.PutImage(0, 0, state.underMenuSave, platform::RasterOp::Replace);
+  }
+
   void Anchor(int x, int y, int z) {
     state.range.anchor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                           static_cast<std::int16_t>(z)};
@@ -90,18 +105,76 @@ struct Transforms : editing::testing::Editor {
   std::vector<std::uint8_t> Screen() const {
     return {Pixels().begin(), Pixels().end()};
   }
-  // The colours other than the panel grey in text cells (row, c1..c2).
+  // The colours other than the panel's greys in text cells (row, c1..c2).
   std::vector<int> InkIn(int row, int c1, int c2) const {
     std::vector<int> inks;
     for (int y = 8 * (row - 1); y < 8 * row; ++y)
       for (int x = 8 * (c1 - 1); x < 8 * c2; ++x) {
         const int c = Pixel(x, y);
-        if (c == 7) continue;
+        if (c == 7 || c == 8) continue;  // the panel and its bottom edge
         bool seen = false;
         for (int i : inks) seen = seen || i == c;
         if (!seen) inks.push_back(c);
       }
     return inks;
+  }
+
+  // The screen a saved image holds, drawn on a platform of its own.
+  static std::vector<std::uint8_t> ScreenOf(const platform::ImageBuffer& saved) {
+    editing::testing::PacedFrontend quiet;
+    platform::Platform other(quiet, platform::HostSettings{});
+    other.SetGraphicsMode();
+    other.PutImage(0, 0, saved, platform::RasterOp::Replace);
+    const auto& pixels = other.GetScreen().pixels;
+    return {pixels.begin(), pixels.end()};
+  }
+  // Two screens equal but for the cell-under-cursor window and the coordinate and size readouts,
+  // which follow the cursor.
+  static ::testing::AssertionResult SameBesideTheReadouts(const std::vector<std::uint8_t>& a,
+                                                          const std::vector<std::uint8_t>& b) {
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        if (x >= 38 && x <= 56 && y >= 24 && y <= 40) continue;
+        if (x >= 272 && y >= 176) continue;
+        const auto i = static_cast<std::size_t>(320 * y + x);
+        if (a[i] != b[i])
+          return ::testing::AssertionFailure() << "differ at (" << x << ", " << y << ")";
+      }
+    return ::testing::AssertionSuccess();
+  }
+  // True when the screen shows the pre-marking screen with exactly the display of the box
+  // between the anchor and the cursor: taking that display off, one x-layer at a time, gives the
+  // pre-marking screen back, once the side-map dots (which no x-layer holds) are off too. The
+  // display is put back on afterwards.
+  ::testing::AssertionResult ShowsExactlyTheRange() {
+    const Box box = RangeBox(state);
+    const auto toggle = [&] {
+      for (int x = box.low[0]; x <= box.high[0]; ++x)
+        ToggleRangeLayer(state, platform, Axis::X, x);
+      for (int z = box.low[2]; z <= box.high[2]; ++z)
+        for (int y = box.low[1]; y <= box.high[1]; ++y) {
+          const model::DotPosition at = model::SideDot(z, y);
+          platform.PutImage(at.x, at.y, state.pictures[model::Picture::MiniMapCursor],
+                            platform::RasterOp::Xor);
+        }
+    };
+    toggle();
+    auto result = SameBesideTheReadouts(Screen(), ScreenOf(state.preMarkingSave));
+    toggle();
+    return result;
+  }
+  void ExpectSizes(int sx, int sy, int sz) {
+    EXPECT_EQ(state.range.sizeX, sx);
+    EXPECT_EQ(state.range.sizeY, sy);
+    EXPECT_EQ(state.range.sizeZ, sz);
+  }
+  void ExpectCorners(Position anchor, Position cursor) {
+    EXPECT_EQ(state.range.anchor.x, anchor.x);
+    EXPECT_EQ(state.range.anchor.y, anchor.y);
+    EXPECT_EQ(state.range.anchor.z, anchor.z);
+    EXPECT_EQ(state.cursor.x, cursor.x);
+    EXPECT_EQ(state.cursor.y, cursor.y);
+    EXPECT_EQ(state.cursor.z, cursor.z);
   }
 
   model::Cell Cell(int x, int y, int z) const { return model::CellAt(state.model, x, y, z); }
