@@ -1,9 +1,10 @@
 // The window frontend.
 //
-// Presenting: the screen is drawn into a texture of its own size (320 x 200 colour numbers
-// through the palette, or 80 x 25 cells with the 8 x 16 character set), enlarged by repeating
-// pixels into a second texture, and smoothed from there to the 4:3 rectangle of window_layout.h.
-// Nothing is drawn unless the screen's version, the mode, the window or a blink phase changed.
+// Presenting: the screen is drawn as pixels of its own size (320 x 200 colour numbers through
+// the palette, or 80 x 25 cells with the 8 x 16 character set), enlarged on the CPU to the 4:3
+// rectangle of window_layout.h (picture_scaler.h) and shown from one texture of that size. Only
+// rows that changed since the last frame are enlarged and sent again, and nothing is drawn unless
+// the screen's version, the mode, the window or a blink phase changed.
 //
 // Input: every read of the program pumps SDL's queue into the keyboard and mouse; a read that
 // finds nothing waits in SDL_WaitEventTimeout, so an idle program sleeps in the kernel until an
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -29,6 +31,7 @@
 #include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
+#include "kubrant/toolkit/platform/frontends/sdl/picture_scaler.h"
 #include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/script.h"
@@ -241,7 +244,6 @@ class SdlFrontend::Impl {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
     SDL_StartTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -401,50 +403,62 @@ class SdlFrontend::Impl {
     const bool text = screen.mode == VideoMode::Text;
     const int width = text ? Screen::kTextColumns * 8 : Screen::kWidth;
     const int height = text ? Screen::kTextRows * 16 : Screen::kHeight;
-    if (!EnsureTexture(native_, nativeWidth_, nativeHeight_, width, height, SDL_TEXTUREACCESS_STREAMING,
-                       SDL_ScaleModeNearest))
-      return;
     pixels_.resize(static_cast<std::size_t>(width * height));
     if (text) {
-      // A blink alone redraws only the cells that blink.
-      const bool blinkOnly = presented_ && !needsRedraw_ && screen.version == presentedVersion_ &&
-                             screen.mode == presentedMode_ && screen.textRow == presentedCursorRow_ &&
-                             screen.textColumn == presentedCursorColumn_;
-      DrawText(screen, cursorOn, blinkPhase, blinkOnly);
+      DrawText(screen, cursorOn, blinkPhase);
     } else {
       std::array<std::uint32_t, 16> colours{};
       for (std::size_t c = 0; c < colours.size(); ++c) colours[c] = Argb(PaletteValueToRgb(screen.palette[c]));
       for (std::size_t i = 0; i < screen.pixels.size(); ++i) pixels_[i] = colours[screen.pixels[i] & 15];
     }
-    SDL_UpdateTexture(native_, nullptr, pixels_.data(), width * 4);
 
     int outWidth = 0, outHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
     const sdl::PictureLayout layout = sdl::LayoutPicture(outWidth, outHeight, width, height);
-    const SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
-    SDL_Texture* source = native_;
-    const bool exact = layout.repeatedWidth == layout.width && layout.repeatedHeight == layout.height;
-    if (!exact && targetsSupported_ &&
-        EnsureTexture(repeated_, repeatedWidth_, repeatedHeight_, layout.repeatedWidth,
-                      layout.repeatedHeight, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear)) {
-      SDL_SetRenderTarget(renderer_, repeated_);
-      SDL_RenderCopy(renderer_, native_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      source = repeated_;
+    if (layout.width <= 0 || layout.height <= 0) return;  // minimised
+    // Only the rows that differ from the last frame are scaled and sent again, unless the
+    // picture's size or place changed.
+    bool whole = width != scaledSourceWidth_ || height != scaledSourceHeight_ || layout.width != scaler_.Width() ||
+                 layout.height != scaler_.Height() || previous_.size() != pixels_.size();
+    if (whole) {
+      scaler_.Configure(width, height, layout);
+      scaledSourceWidth_ = width;
+      scaledSourceHeight_ = height;
+      if (picture_ != nullptr) SDL_DestroyTexture(picture_);
+      picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layout.width,
+                                   layout.height);
+      if (picture_ == nullptr) return;
     }
+    int first = 0, end = height;
+    if (!whole) {
+      const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+      auto rowDiffers = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return std::memcmp(&pixels_[at], &previous_[at], rowBytes) != 0;
+      };
+      while (first < end && !rowDiffers(first)) ++first;
+      while (end > first && !rowDiffers(end - 1)) --end;
+    }
+    previous_ = pixels_;
+    const auto [outFirst, outEnd] = scaler_.Scale(pixels_, scaled_, first, end);
+    if (outEnd > outFirst) {
+      const SDL_Rect rows{0, outFirst, layout.width, outEnd - outFirst};
+      SDL_UpdateTexture(picture_, &rows, &scaled_[static_cast<std::size_t>(outFirst) * static_cast<std::size_t>(layout.width)],
+                        layout.width * 4);
+    }
+    const SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &dest);
+    SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
   }
 
-  void DrawText(const Screen& screen, bool cursorOn, bool blinkPhase, bool blinkOnly) {
+  void DrawText(const Screen& screen, bool cursorOn, bool blinkPhase) {
     const int width = Screen::kTextColumns * 8;
     for (int row = 1; row <= Screen::kTextRows; ++row) {
       for (int column = 1; column <= Screen::kTextColumns; ++column) {
         const TextCell& cell = screen.Cell(row, column);
         const bool cursorCell = row == screen.textRow && column == screen.textColumn;
-        if (blinkOnly && !cursorCell && (cell.attribute & 0x80) == 0) continue;
         const std::uint32_t background = Argb(TextColourToRgb((cell.attribute >> 4) & 7));
         std::uint32_t foreground = Argb(TextColourToRgb(cell.attribute & 15));
         if ((cell.attribute & 0x80) != 0 && !blinkPhase) foreground = background;
@@ -462,24 +476,11 @@ class SdlFrontend::Impl {
     }
   }
 
-  bool EnsureTexture(SDL_Texture*& texture, int& haveWidth, int& haveHeight, int width, int height,
-                     SDL_TextureAccess access, SDL_ScaleMode scaleMode) {
-    if (texture != nullptr && haveWidth == width && haveHeight == height) return true;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, access, width, height);
-    haveWidth = width;
-    haveHeight = height;
-    if (texture == nullptr) return false;
-    SDL_SetTextureScaleMode(texture, scaleMode);
-    return true;
-  }
-
   void DestroyWindow() {
-    if (repeated_ != nullptr) SDL_DestroyTexture(repeated_);
-    if (native_ != nullptr) SDL_DestroyTexture(native_);
+    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    repeated_ = native_ = nullptr;
+    picture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
   }
@@ -525,6 +526,11 @@ class SdlFrontend::Impl {
           default:
             break;
         }
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        previous_.clear();  // the picture's texture is gone: build it again whole
+        needsRedraw_ = true;
         break;
       case SDL_KEYDOWN:
         HandleKeyDown(event.key, keyboard, mouse);
@@ -719,12 +725,12 @@ class SdlFrontend::Impl {
   HostSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  bool targetsSupported_ = false;
   int windowedWidth_ = 0, windowedHeight_ = 0;
-  SDL_Texture* native_ = nullptr;
-  int nativeWidth_ = 0, nativeHeight_ = 0;
-  SDL_Texture* repeated_ = nullptr;
-  int repeatedWidth_ = 0, repeatedHeight_ = 0;
+  SDL_Texture* picture_ = nullptr;  // the picture at its window size
+  sdl::PictureScaler scaler_;
+  int scaledSourceWidth_ = 0, scaledSourceHeight_ = 0;
+  std::vector<std::uint32_t> previous_;  // the last frame's emulated pixels
+  std::vector<std::uint32_t> scaled_;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t startTicks_ = 0;
 
