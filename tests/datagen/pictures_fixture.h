@@ -62,8 +62,8 @@ inline int ScreenPixel(model::Picture p, int x, int y) {
 inline constexpr char kUnreadable = '\x7f';
 
 // The character in the 8 x 8 square of picture b at picture pixel (x0, y0): the character whose
-// pattern splits the square into two colours, or kUnreadable for none. A square of one colour reads as a
-// blank.
+// pattern splits the square into two colours, or kUnreadable for none. A square of one colour reads
+// as a blank.
 inline char TextInPicture(const platform::ImageBuffer& b, int x0, int y0) {
   auto matches = [&](int ch) {
     const auto rows = platform::Glyph8x8(static_cast<std::uint8_t>(ch));

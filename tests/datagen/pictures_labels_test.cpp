@@ -42,10 +42,10 @@ TEST(PictureLabelsTest, MainMenuRowsCarryTheirCommandsFromColumnThree) {
   // The highlight covers columns 3..22 of rows 4..15, in the order the menu acts on them;
   // column 22 holds the panel's edge, so a label ends in column 21.
   const std::pair<const char*, const char*> rows[] = {
-      {"HELP", "F1"},          {"SHAPE PICKER", "F2"},    {"CLEAR MODEL", "F3"},
-      {"REDRAW SCREEN", "F4"}, {"NEXT BACKGROUND", "F5"}, {"ROTATION MENU", "F6"},
+      {"HELP", "F1"},          {"SHAPE PICKER", "F2"},     {"CLEAR MODEL", "F3"},
+      {"REDRAW SCREEN", "F4"}, {"NEXT BACKGROUND", "F5"},  {"ROTATION MENU", "F6"},
       {"MARK RANGE", "F7"},    {"LAST RANGE", "SHIFT-F7"}, {"PRINT MENU", "F8"},
-      {"FILE MENU", "F9"},     {"QUIT KUBRANT", "F10"},   {"EXIT MENU", "ESC"}};
+      {"FILE MENU", "F9"},     {"QUIT KUBRANT", "F10"},    {"EXIT MENU", "ESC"}};
   for (int r = 4; r <= 15; ++r) {
     const auto& [name, key] = rows[r - 4];
     const std::string text = RowText(Picture::MainMenu, r, 3, 21);
@@ -70,12 +70,21 @@ struct SubMenu {
 
 TEST(PictureLabelsTest, SubMenuChoicesLieWithinTheirDisabledLookAndTheHighlight) {
   const SubMenu menus[] = {
-      {Picture::RotateMenu, 11,
+      {Picture::RotateMenu,
+       11,
        {"LEFT", "RIGHT", "CLOCKWISE", "ANTI-CLOCK", "UPWARD", "DOWNWARD"},
-       {7, 8, 12, 14, 10, 11}, 17, 18, 12},
+       {7, 8, 12, 14, 10, 11},
+       17,
+       18,
+       12},
       {Picture::FlipMenu, 12, {"LEFT-RIGHT", "FRONT-BACK", "TOP-BOTTOM"}, {0, 0, 0}, 15, 16, 11},
-      {Picture::ExtrudeMenu, 13, {"LEFT / RIGHT", "FRONT / BACK", "UP / DOWN"}, {16, 15, 13}, 16,
-       17, 13},
+      {Picture::ExtrudeMenu,
+       13,
+       {"LEFT / RIGHT", "FRONT / BACK", "UP / DOWN"},
+       {16, 15, 13},
+       16,
+       17,
+       13},
   };
   for (const SubMenu& m : menus) {
     SCOPED_TRACE("picture " + std::to_string(static_cast<int>(m.picture)));
@@ -102,9 +111,9 @@ TEST(PictureLabelsTest, QuestionsAskPlainlyAndNameTheirKeys) {
     Picture p;
     const char* words;
   };
-  for (const Question& q : {Question{Picture::ClearModel, "ERASE ALL?"},
-                            Question{Picture::Quit, "EXIT TO DOS?"},
-                            Question{Picture::OverwriteQuestion, "REPLACE IT?"}}) {
+  for (const Question& q :
+       {Question{Picture::ClearModel, "ERASE ALL?"}, Question{Picture::Quit, "EXIT TO DOS?"},
+        Question{Picture::OverwriteQuestion, "REPLACE IT?"}}) {
     const std::string all = testing::PictureText(q.p);
     EXPECT_NE(all.find(q.words), std::string::npos) << all;
     EXPECT_NE(all.find("Y=YES"), std::string::npos) << all;

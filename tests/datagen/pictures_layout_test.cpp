@@ -117,8 +117,10 @@ TEST(PictureFileLayoutTest, PicturesThatReplaceAScreenAreaHaveItsSize) {
     int w;
     int h;
   };
-  const Size sizes[] = {{Picture::Title, 320, 200},        {Picture::MainMenu, 176, 184},
-                        {Picture::ShapePicker, 320, 104},  {Picture::ColourDialog, 320, 72},
+  const Size sizes[] = {{Picture::Title, 320, 200},
+                        {Picture::MainMenu, 176, 184},
+                        {Picture::ShapePicker, 320, 104},
+                        {Picture::ColourDialog, 320, 72},
                         {Picture::Floor, 320, 100}};
   for (const Size& s : sizes) {
     EXPECT_EQ(Pic(s.p).Width(), s.w) << static_cast<int>(s.p);

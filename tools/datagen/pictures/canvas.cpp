@@ -1,9 +1,9 @@
 #include "tools/datagen/pictures/canvas.h"
 
-#include "kubrant/model/block_drawing.h"
-#include "kubrant/model/colour_tables.h"
 #include <cmath>
 
+#include "kubrant/model/block_drawing.h"
+#include "kubrant/model/colour_tables.h"
 #include "kubrant/model/shape_tables.h"
 #include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/font.h"
@@ -88,7 +88,8 @@ void Canvas::TextAt(int x, int y, std::string_view text, int colour, int advance
     const auto rows = platform::Glyph8x8(static_cast<std::uint8_t>(ch));
     for (int r = 0; r < 8; ++r) {
       for (int c = 0; c < 8; ++c) {
-        if ((rows[static_cast<std::size_t>(r)] >> (7 - c)) & 1) platform_->SetPixel(x + c, y + r, colour);
+        if ((rows[static_cast<std::size_t>(r)] >> (7 - c)) & 1)
+          platform_->SetPixel(x + c, y + r, colour);
       }
     }
     x += advance;

@@ -37,7 +37,7 @@ constexpr int kBlue = 1;
 constexpr int kRed = 4;
 constexpr int kWhite = 15;
 constexpr int kDark = 8;
-constexpr int kBlack = 11;   // colour 11 shows black
+constexpr int kBlack = 11;  // colour 11 shows black
 
 std::size_t Capacity(Picture p) { return model::kPictureCapacityWords[static_cast<int>(p)]; }
 
@@ -135,7 +135,9 @@ Pixels FloorCursorPixels(bool occupied) {
 // rule: a cube gives only the four corners whose coordinates add up to an even number.
 Pixels RangeMarkerPixels() {
   Pixels p;
-  auto corner = [](int a, int b, int c) { return std::make_pair(12 * a + 5 * c, 15 - 10 * b - 5 * c); };
+  auto corner = [](int a, int b, int c) {
+    return std::make_pair(12 * a + 5 * c, 15 - 10 * b - 5 * c);
+  };
   for (int b = 0; b <= 1; ++b) {
     for (int c = 0; c <= 1; ++c) {
       const auto [x0, y0] = corner(0, b, c);
@@ -239,10 +241,10 @@ ImageBuffer DrawMainMenu(Canvas& canvas) {
   };
   // Rows 4..15, in the order the menu acts on them; each key works in the menu as well.
   const Row rows[] = {
-      {"HELP", "F1"},           {"SHAPE PICKER", "F2"}, {"CLEAR MODEL", "F3"},
-      {"REDRAW SCREEN", "F4"},  {"NEXT BACKGROUND", "F5"}, {"ROTATION MENU", "F6"},
-      {"MARK RANGE", "F7"},     {"LAST RANGE", "SHIFT-F7"}, {"PRINT MENU", "F8"},
-      {"FILE MENU", "F9"},      {"QUIT KUBRANT", "F10"},  {"EXIT MENU", "ESC"},
+      {"HELP", "F1"},          {"SHAPE PICKER", "F2"},     {"CLEAR MODEL", "F3"},
+      {"REDRAW SCREEN", "F4"}, {"NEXT BACKGROUND", "F5"},  {"ROTATION MENU", "F6"},
+      {"MARK RANGE", "F7"},    {"LAST RANGE", "SHIFT-F7"}, {"PRINT MENU", "F8"},
+      {"FILE MENU", "F9"},     {"QUIT KUBRANT", "F10"},    {"EXIT MENU", "ESC"},
   };
   int row = 4;
   for (const Row& r : rows) {
@@ -377,13 +379,15 @@ ImageBuffer DrawShapePicker(Canvas& canvas) {
   Button(canvas, 5, 43, 35, 63);
   canvas.TextCentred(20, 50, "MENU", kBlue, 7);
   for (int row = 2; row <= 3; ++row) {
-    for (int c = 1; c <= 12; ++c) Swatch(canvas, 23 * (c - 1) + 39, 15 * (row - 2) + 39, 12 * (row - 2) + c);
+    for (int c = 1; c <= 12; ++c)
+      Swatch(canvas, 23 * (c - 1) + 39, 15 * (row - 2) + 39, 12 * (row - 2) + c);
   }
   ArrangementButton(canvas, 8, 71, 31, 93);
   // The shapes of group 1 in colour 37, and the marker on shape 1.
   const int size = state.shapes.GroupSize[1];
   for (int i = 1; i <= size; ++i) {
-    canvas.Block(23 * (i - 1) + 39, 89, state.shapes.GroupShapes[1][static_cast<std::size_t>(i)], 37);
+    canvas.Block(23 * (i - 1) + 39, 89, state.shapes.GroupShapes[1][static_cast<std::size_t>(i)],
+                 37);
   }
   return canvas.Save(0, 0, 319, 103, Capacity(Picture::ShapePicker));
 }
@@ -414,29 +418,43 @@ Place DrawingPlace(Picture picture) {
     case Picture::Title:
     case Picture::MainMenu:
     case Picture::ShapePicker:
-    case Picture::ColourDialog: return {0, 0};
-    case Picture::Floor: return {0, 100};
-    case Picture::MessageBox: return {96, 88};
-    case Picture::ErrorBox: return {64, 88};
+    case Picture::ColourDialog:
+      return {0, 0};
+    case Picture::Floor:
+      return {0, 100};
+    case Picture::MessageBox:
+      return {96, 88};
+    case Picture::ErrorBox:
+      return {64, 88};
     case Picture::ClearModel:
-    case Picture::Quit: return {104, 88};
-    case Picture::OverwriteQuestion: return {104, 118};
-    case Picture::SaveNameDialog: return {112, 88};
-    case Picture::PathDialog: return {16, 88};
-    case Picture::RotateMenu: return {8, 56};
-    case Picture::FlipMenu: return {8, 64};
-    case Picture::ExtrudeMenu: return {8, 72};
-    case Picture::PickerSelection: return {37, 75};
+    case Picture::Quit:
+      return {104, 88};
+    case Picture::OverwriteQuestion:
+      return {104, 118};
+    case Picture::SaveNameDialog:
+      return {112, 88};
+    case Picture::PathDialog:
+      return {16, 88};
+    case Picture::RotateMenu:
+      return {8, 56};
+    case Picture::FlipMenu:
+      return {8, 64};
+    case Picture::ExtrudeMenu:
+      return {8, 72};
+    case Picture::PickerSelection:
+      return {37, 75};
     case Picture::Cursor3D:
     case Picture::FloorCursorEmpty:
     case Picture::FloorCursorOccupied:  // cell (0, 0, 0)
       return {model::ProjectX(0, 0, 0), model::ProjectY(0, 0, 0) - 12};
-    case Picture::RangeMarker: return {model::ProjectX(0, 0, 0) - 1, model::ProjectY(0, 0, 0) - 14};
+    case Picture::RangeMarker:
+      return {model::ProjectX(0, 0, 0) - 1, model::ProjectY(0, 0, 0) - 14};
     case Picture::RangeMarkerTop:  // cell (17, 10, 17), the only row it is used on
       return {model::ProjectX(17, 10, 17) - 1, model::ProjectY(17, 10, 17) - 13};
     case Picture::MiniMapCursor:
     case Picture::OccupiedDot:
-    case Picture::EmptyDot: return {1, 21};
+    case Picture::EmptyDot:
+      return {1, 21};
   }
   return {};
 }
@@ -453,10 +471,10 @@ PictureSet DrawPictures(Canvas& canvas) {
 
   at(Picture::Cursor3D) =
       SavePixels(canvas, Picture::Cursor3D, {{CursorPixels(), kCursorInk}}, 16, 13);
-  at(Picture::FloorCursorEmpty) =
-      SavePixels(canvas, Picture::FloorCursorEmpty, {{FloorCursorPixels(false), kCursorInk}}, 16, 13);
-  at(Picture::FloorCursorOccupied) =
-      SavePixels(canvas, Picture::FloorCursorOccupied, {{FloorCursorPixels(true), kCursorInk}}, 16, 13);
+  at(Picture::FloorCursorEmpty) = SavePixels(canvas, Picture::FloorCursorEmpty,
+                                             {{FloorCursorPixels(false), kCursorInk}}, 16, 13);
+  at(Picture::FloorCursorOccupied) = SavePixels(canvas, Picture::FloorCursorOccupied,
+                                                {{FloorCursorPixels(true), kCursorInk}}, 16, 13);
   // Laid with Xor over the grey map and the blue dots: grey shows light green, blue light red.
   at(Picture::MiniMapCursor) = Dot(canvas, Picture::MiniMapCursor, 13);
   at(Picture::OccupiedDot) = Dot(canvas, Picture::OccupiedDot, kBlue);
@@ -466,23 +484,24 @@ PictureSet DrawPictures(Canvas& canvas) {
   at(Picture::MainMenu) = DrawMainMenu(canvas);
 
   const Pixels marker = RangeMarkerPixels();
-  at(Picture::RangeMarker) = SavePixels(canvas, Picture::RangeMarker, {{marker, kRangeInk}}, 18, 16);
+  at(Picture::RangeMarker) =
+      SavePixels(canvas, Picture::RangeMarker, {{marker, kRangeInk}}, 18, 16);
   // The same marker without its first row, drawn one row lower where the first row would lie
   // above the screen.
   Pixels top;
   for (const auto& [x, y] : marker) {
     if (y >= 1) top.insert({x, y - 1});
   }
-  at(Picture::RangeMarkerTop) = SavePixels(canvas, Picture::RangeMarkerTop, {{top, kRangeInk}}, 18, 15);
+  at(Picture::RangeMarkerTop) =
+      SavePixels(canvas, Picture::RangeMarkerTop, {{top, kRangeInk}}, 18, 15);
 
   at(Picture::MessageBox) = DrawMessageBox(canvas);
-  at(Picture::RotateMenu) =
-      DrawSubMenu(canvas, Picture::RotateMenu, 8, 16, 19, "ROTATE RANGE", 11,
-                  {"LEFT", "RIGHT", "CLOCKWISE", "ANTI-CLOCK", "UPWARD", "DOWNWARD"}, 18,
-                  "EXIT     ESC");
-  at(Picture::FlipMenu) = DrawSubMenu(canvas, Picture::FlipMenu, 9, 16, 17, "FLIP RANGE", 12,
-                                      {"LEFT-RIGHT", "FRONT-BACK", "TOP-BOTTOM"}, 16,
-                                      "EXIT    ESC");
+  at(Picture::RotateMenu) = DrawSubMenu(
+      canvas, Picture::RotateMenu, 8, 16, 19, "ROTATE RANGE", 11,
+      {"LEFT", "RIGHT", "CLOCKWISE", "ANTI-CLOCK", "UPWARD", "DOWNWARD"}, 18, "EXIT     ESC");
+  at(Picture::FlipMenu) =
+      DrawSubMenu(canvas, Picture::FlipMenu, 9, 16, 17, "FLIP RANGE", 12,
+                  {"LEFT-RIGHT", "FRONT-BACK", "TOP-BOTTOM"}, 16, "EXIT    ESC");
   at(Picture::ExtrudeMenu) =
       DrawSubMenu(canvas, Picture::ExtrudeMenu, 10, 17, 18, "EXTRUDE RANGE", 13,
                   {"LEFT / RIGHT", "FRONT / BACK", "UP / DOWN"}, 17, "EXIT      ESC");
@@ -494,7 +513,8 @@ PictureSet DrawPictures(Canvas& canvas) {
   at(Picture::OverwriteQuestion) =
       DrawQuestion(canvas, Picture::OverwriteQuestion, "FILE EXISTS", "REPLACE IT?");
   at(Picture::PickerSelection) = SavePixels(
-      canvas, Picture::PickerSelection, {{PickerMarkerPixels(false), kWhite}, {PickerMarkerPixels(true), kShadow}}, 24, 17);
+      canvas, Picture::PickerSelection,
+      {{PickerMarkerPixels(false), kWhite}, {PickerMarkerPixels(true), kShadow}}, 24, 17);
   at(Picture::ColourDialog) = DrawColourDialog(canvas);
   at(Picture::Floor) = DrawFloorPicture(canvas);
 

@@ -102,10 +102,12 @@ struct Scene {
       }
     }
     for (int x = x1; x <= x2; ++x) {
-      for (int y = y1; y <= y2; ++y) p.PutImage(2 * x + 1, 21 - 2 * y, Pic(Picture::MiniMapCursor), RasterOp::Xor);
+      for (int y = y1; y <= y2; ++y)
+        p.PutImage(2 * x + 1, 21 - 2 * y, Pic(Picture::MiniMapCursor), RasterOp::Xor);
     }
     for (int z = z1; z <= z2; ++z) {
-      for (int y = y1; y <= y2; ++y) p.PutImage(2 * z + 38, 21 - 2 * y, Pic(Picture::MiniMapCursor), RasterOp::Xor);
+      for (int y = y1; y <= y2; ++y)
+        p.PutImage(2 * z + 38, 21 - 2 * y, Pic(Picture::MiniMapCursor), RasterOp::Xor);
     }
   }
 
@@ -274,9 +276,12 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
       int dx;  // top-left corner relative to the block's point
       int dy;
     };
-    const Small small[] = {{Picture::Cursor3D, 0, -12},        {Picture::FloorCursorEmpty, 0, -12},
-                           {Picture::FloorCursorOccupied, 0, -12}, {Picture::RangeMarker, -1, -14},
-                           {Picture::RangeMarkerTop, -1, -13},  {Picture::PickerSelection, -2, -14}};
+    const Small small[] = {{Picture::Cursor3D, 0, -12},
+                           {Picture::FloorCursorEmpty, 0, -12},
+                           {Picture::FloorCursorOccupied, 0, -12},
+                           {Picture::RangeMarker, -1, -14},
+                           {Picture::RangeMarkerTop, -1, -13},
+                           {Picture::PickerSelection, -2, -14}};
     auto zoom = [&](int sx, int sy, int w, int h, int tx, int ty, int scale) {
       for (int yy = 0; yy < h; ++yy) {
         for (int xx = 0; xx < w; ++xx) {
@@ -319,13 +324,13 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   const int rows = (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns;
   const int width = kColumns * tileW + (kColumns + 1) * kGap;
   const int height = rows * tileH + (rows + 1) * kGap;
-  platform::RgbImage sheet{width, height,
-                           std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, 40)};
+  platform::RgbImage sheet{
+      width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3, 40)};
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const int col = static_cast<int>(i) % kColumns;
     const int row = static_cast<int>(i) / kColumns;
-    Paste(sheet.rgb, width, tiles[i], kGap + col * (tileW + kGap), kGap + row * (tileH + kGap), 0, 0,
-          320, 200, kScale);
+    Paste(sheet.rgb, width, tiles[i], kGap + col * (tileW + kGap), kGap + row * (tileH + kGap), 0,
+          0, 320, 200, kScale);
   }
   platform::WritePng(sheet, path);
 }

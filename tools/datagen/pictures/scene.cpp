@@ -52,6 +52,7 @@ void Scene(Canvas& canvas, int ox, int oy) {
   const int brick = FirstColour(19);
   const int stone = FirstColour(2);
   const int roof = FirstColour(17);
+  const int slate = FirstColour(3);
   const int wood = FirstColour(15);
   const int leaf = FirstColour(11);
   const int blue = FirstColour(7);
@@ -66,7 +67,7 @@ void Scene(Canvas& canvas, int ox, int oy) {
       items.push_back({x, y, 1, window ? kWindow : kCube, brick});
     }
   }
-  for (int x = 1; x <= 4; ++x) items.push_back({x, 3, 1, kGable, roof});
+  for (int x = 1; x <= 4; ++x) items.push_back({x, 3, 1, kGable, slate});
   // tower
   for (int y = 1; y <= 4; ++y) items.push_back({7, y, 2, y == 3 ? kWindow : kCube, stone});
   items.push_back({7, 5, 2, kPyramid, roof});
@@ -89,6 +90,12 @@ void Scene(Canvas& canvas, int ox, int oy) {
   }
 }
 
+// A cloud of edgeless white puffs, beside the block letters' row.
+void Cloud(Canvas& canvas, int x, int y) {
+  const int puffs[][2] = {{0, 0}, {10, -5}, {20, -2}, {30, 0}, {8, 2}, {20, 3}};
+  for (const auto& p : puffs) canvas.Block(x + p[0], y + p[1], kSphere, FirstColour(2));
+}
+
 }  // namespace
 
 platform::ImageBuffer DrawTitle(Canvas& canvas) {
@@ -99,6 +106,8 @@ platform::ImageBuffer DrawTitle(Canvas& canvas) {
   canvas.TextCentred(161, 63, kSubtitle, 11);
   canvas.TextCentred(160, 62, kSubtitle, 15);
   // Row 6 from column 7 on stays empty for "Press any key" in block letters.
+  Cloud(canvas, 12, 100);
+  Cloud(canvas, 258, 112);
   Scene(canvas, 56, 192);
   return canvas.Save(0, 0, 319, 199, model::kPictureCapacityWords[1]);
 }
