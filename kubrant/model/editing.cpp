@@ -121,7 +121,8 @@ void PickUpBlock(ProgramState& state, platform::Platform& platform) {
   const int shape = cell.blockCode > kShapeCount ? ShapePart(cell.blockCode) : cell.blockCode;
   state.currentBlock.shape = static_cast<std::int16_t>(shape);
   // A colour outside 0..144 is drawn as colour 0, so that is the colour picked up.
-  state.currentBlock.colour = IsKnownColour(cell.blockColour) ? cell.blockColour : 0;
+  state.currentBlock.colour =
+      IsKnownColour(cell.blockColour) ? cell.blockColour : static_cast<std::int16_t>(0);
   ShowCurrentBlock(state, platform);
 }
 
