@@ -35,11 +35,23 @@ class QuietFrontend : public platform::Frontend {
   void AtExit(const platform::Screen&, bool) override {}
 };
 
+std::string& Folder() {
+  static std::string folder;
+  return folder;
+}
+
+void RemoveFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Folder(), ignored);
+}
+
 struct World {
   World() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kubrant-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     folder = pattern;
+    Folder() = folder;
+    std::atexit(RemoveFolder);
     settings.video = "headless";
     settings.drives['C'] = folder;
     platform = std::make_unique<platform::Platform>(frontend, settings);
