@@ -438,6 +438,19 @@ std::string DosFiles::HostPathOf(std::string_view name) {
   return HostFile(Parse(name, "HostPathOf"), Want::Existing, "HostPathOf");
 }
 
+void DosFiles::FailOperation(int n, int errorNumber) {
+  failAt_ = n > 0 ? operations_ + n : 0;
+  failError_ = errorNumber;
+}
+
+void DosFiles::CountOperation(const char* place) {
+  ++operations_;
+  if (failAt_ != 0 && operations_ == failAt_) {
+    failAt_ = 0;
+    Raise(failError_, place);
+  }
+}
+
 void DosFiles::CheckFreeNumber(int n, const char* place) const {
   if (n < 1 || n > kMaxFileNumber) Raise(kErrorBadFileNumber, place);
   if (files_.count(n) != 0) Raise(kErrorFileAlreadyOpen, place);
@@ -450,6 +463,7 @@ DosFiles::OpenFile& DosFiles::File(int n, const char* place) {
 }
 
 void DosFiles::Open(std::string_view name, int n, int kind, const char* place) {
+  CountOperation(place);
   CheckFreeNumber(n, place);
   if (!EndsInName(name)) Raise(kErrorBadFileName, place);
   const DosPath path = Parse(name, place);
@@ -497,6 +511,7 @@ void DosFiles::OpenInput(std::string_view name, int n) { Open(name, n, kInput, "
 void DosFiles::OpenOutput(std::string_view name, int n) { Open(name, n, kOutput, "OpenOutput"); }
 
 void DosFiles::OpenDevice(std::unique_ptr<PrinterJob> job, int n, const char* place) {
+  CountOperation(place);
   CheckFreeNumber(n, place);
   auto file = std::make_unique<OpenFile>();
   file->kind = kDevice;
@@ -507,6 +522,7 @@ void DosFiles::OpenDevice(std::unique_ptr<PrinterJob> job, int n, const char* pl
 
 std::string DosFiles::ReadBytes(int n, std::int64_t count) {
   const char* const place = "ReadBytes";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (count < 0) Raise(kErrorInvalidArgument, place);
@@ -531,6 +547,7 @@ bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 
 double DosFiles::ReadNumberField(int n) {
   const char* const place = "ReadNumberField";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   int c = f.Peek(place);
@@ -586,6 +603,7 @@ double DosFiles::ReadNumberField(int n) {
 
 std::string DosFiles::ReadStringField(int n) {
   const char* const place = "ReadStringField";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   int c = f.Peek(place);
@@ -623,6 +641,7 @@ std::string DosFiles::ReadStringField(int n) {
 
 std::string DosFiles::ReadLine(int n) {
   const char* const place = "ReadLine";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (f.Peek(place) < 0) Raise(kErrorInputPastEnd, place);
@@ -653,12 +672,14 @@ std::string DosFiles::ReadLine(int n) {
 
 bool DosFiles::AtEnd(int n) {
   const char* const place = "AtEnd";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
   return f.Peek(place) < 0;
 }
 
 void DosFiles::WriteBytes(int n, std::string_view bytes, const char* place) {
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kInput) Raise(kErrorBadFileMode, place);
   if (f.kind == kDevice) {
@@ -679,6 +700,7 @@ void DosFiles::WriteBytes(int n, std::string_view bytes, const char* place) {
 
 std::int64_t DosFiles::FileLength(int n) {
   const char* const place = "FileLength";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (f.kind == kOutput) f.FlushPending(place);
@@ -687,6 +709,7 @@ std::int64_t DosFiles::FileLength(int n) {
 
 void DosFiles::Seek(int n, std::int64_t position) {
   const char* const place = "Seek";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kDevice) Raise(kErrorBadFileMode, place);
   if (position < 0) Raise(kErrorInvalidArgument, place);
@@ -696,6 +719,7 @@ void DosFiles::Seek(int n, std::int64_t position) {
 
 void DosFiles::Flush(int n) {
   const char* const place = "Flush";
+  CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput) f.FlushPending(place);
   // To the disk itself: a save renames its file over the old one only once this has returned.
@@ -710,6 +734,11 @@ void DosFiles::Close(int n) {
   std::unique_ptr<OpenFile> f = std::move(it->second);
   files_.erase(it);
   std::optional<PlatformError> failure;
+  try {
+    CountOperation(place);
+  } catch (const PlatformError& e) {
+    failure = e;
+  }
   try {
     if (f->kind == kOutput) f->FlushPending(place);
     if (f->job) f->job->Close();
@@ -748,6 +777,7 @@ bool DosFiles::IsOpen(int n) const { return files_.count(n) != 0; }
 
 void DosFiles::DeleteFile(std::string_view name) {
   const char* const place = "DeleteFile";
+  CountOperation(place);
   if (!EndsInName(name)) Raise(kErrorBadFileName, place);
   const std::string host = HostFile(Parse(name, place), Want::Existing, place);
   for (const auto& entry : files_) {
@@ -758,6 +788,7 @@ void DosFiles::DeleteFile(std::string_view name) {
 
 void DosFiles::RenameFile(std::string_view from, std::string_view to) {
   const char* const place = "RenameFile";
+  CountOperation(place);
   if (!EndsInName(from) || !EndsInName(to)) Raise(kErrorBadFileName, place);
   const DosPath source = Parse(from, place);
   const DosPath target = Parse(to, place);
@@ -770,6 +801,7 @@ void DosFiles::RenameFile(std::string_view from, std::string_view to) {
 
 std::string DosFiles::FindFirst(std::string_view pattern) {
   const char* const place = "FindFirst";
+  CountOperation(place);
   found_.clear();
   foundNext_ = 0;
   if (!EndsInName(pattern)) return {};
@@ -799,6 +831,7 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
 }
 
 std::string DosFiles::FindNext() {
+  CountOperation("FindNext");
   if (foundNext_ >= found_.size()) return {};
   return found_[foundNext_++];
 }
@@ -817,6 +850,7 @@ std::string DosFiles::CurrentDirectory() const {
 
 void DosFiles::ChangeDrive(std::string_view drive) {
   const char* const place = "ChangeDrive";
+  CountOperation(place);
   const std::string_view d = TrimBlanks(drive);
   if (d.empty()) Raise(kErrorInvalidArgument, place);
   const Drive& target = DriveOf(d.front(), place);
@@ -827,6 +861,7 @@ void DosFiles::ChangeDrive(std::string_view drive) {
 
 void DosFiles::ChangeDirectory(std::string_view path) {
   const char* const place = "ChangeDirectory";
+  CountOperation(place);
   if (TrimBlanks(path).empty()) Raise(kErrorPathNotFound, place);
   const DosPath target = Parse(path, place);
   HostDirectory(target, target.parts.size(), place);

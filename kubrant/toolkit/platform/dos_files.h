@@ -79,6 +79,14 @@ class DosFiles {
   int FreeFileNumber() const;
   bool IsOpen(int n) const;
 
+  // Fault injection for tests, off unless set: the n-th file operation from now (1 = the next)
+  // fails with errorNumber before it does anything, as a disk failing at that moment would; a
+  // failing Close still frees its number. n = 0 turns it off. Operations are the opens, reads,
+  // writes, length, seek, flush, close, delete, rename, directory search and change of drive or
+  // directory; OperationCount says how many there have been.
+  void FailOperation(int n, int errorNumber);
+  int OperationCount() const { return operations_; }
+
   void DeleteFile(std::string_view name);
   void RenameFile(std::string_view from, std::string_view to);
   std::string FindFirst(std::string_view pattern);
@@ -121,6 +129,7 @@ class DosFiles {
   std::string HostFile(const DosPath& path, Want want, const char* place) const;
   std::optional<std::string> FindEntry(const std::string& hostDir, std::string_view dosName) const;
   void Open(std::string_view name, int n, int kind, const char* place);
+  void CountOperation(const char* place);
 
   std::map<char, Drive> drives_;
   std::map<char, std::vector<std::string>> currentDirs_;
@@ -128,6 +137,9 @@ class DosFiles {
   std::map<int, std::unique_ptr<OpenFile>> files_;
   std::vector<std::string> found_;
   std::size_t foundNext_ = 0;
+  int operations_ = 0;
+  int failAt_ = 0;
+  int failError_ = 0;
 };
 
 }  // namespace kubrant::platform
