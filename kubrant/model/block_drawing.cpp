@@ -44,7 +44,6 @@ void FillColourFields(std::string& drawing, const ColourRecordEntry& record) {
   }
 }
 
-
 // --- sprites ---------------------------------------------------------------------------------
 //
 // Running a shape's drawing string costs far more than copying the pixels it leaves, and a
@@ -58,7 +57,7 @@ void FillColourFields(std::string& drawing, const ColourRecordEntry& record) {
 
 constexpr int kScratchX = 160;
 constexpr int kScratchY = 100;
-constexpr int kSpriteReach = 90;      // pixels a sprite's pen may stray from its start
+constexpr int kSpriteReach = 90;          // pixels a sprite's pen may stray from its start
 constexpr int kSpriteStartLimit = 20000;  // far from the interpreter's coordinate limits
 
 // True when the string can only draw the same pixels wherever it starts: no fill (P), scale (S)
@@ -107,14 +106,34 @@ bool StaysNearAndReadsNothing(std::string_view s) {
       case 'C':
         number(nullptr);
         continue;
-      case 'U': dy = -number(nullptr); break;
-      case 'D': dy = number(nullptr); break;
-      case 'L': dx = -number(nullptr); break;
-      case 'R': dx = number(nullptr); break;
-      case 'E': dx = number(nullptr); dy = -dx; break;
-      case 'F': dx = number(nullptr); dy = dx; break;
-      case 'G': dy = number(nullptr); dx = -dy; break;
-      case 'H': dx = -number(nullptr); dy = dx; break;
+      case 'U':
+        dy = -number(nullptr);
+        break;
+      case 'D':
+        dy = number(nullptr);
+        break;
+      case 'L':
+        dx = -number(nullptr);
+        break;
+      case 'R':
+        dx = number(nullptr);
+        break;
+      case 'E':
+        dx = number(nullptr);
+        dy = -dx;
+        break;
+      case 'F':
+        dx = number(nullptr);
+        dy = dx;
+        break;
+      case 'G':
+        dy = number(nullptr);
+        dx = -dy;
+        break;
+      case 'H':
+        dx = -number(nullptr);
+        dy = dx;
+        break;
       case 'M': {
         bool relative = false;
         dx = number(&relative);
@@ -176,10 +195,9 @@ void MakeSprite(BlockSprite& sprite, const std::string& drawing) {
   }
   if (!StaysNearAndReadsNothing(drawing)) return;
   // The same pen and colour afterwards, and nothing drawn in the colour set before.
-  if (onBlack.penX != onWhite.penX || onBlack.penY != onWhite.penY ||
-      onBlack.penX != entry.penX || onBlack.penY != entry.penY ||
-      onBlack.colour != onWhite.colour || onBlack.colour != entry.colour ||
-      onBlack.screen.pixels != entry.screen.pixels) {
+  if (onBlack.penX != onWhite.penX || onBlack.penY != onWhite.penY || onBlack.penX != entry.penX ||
+      onBlack.penY != entry.penY || onBlack.colour != onWhite.colour ||
+      onBlack.colour != entry.colour || onBlack.screen.pixels != entry.screen.pixels) {
     return;
   }
   // A written pixel shows its colour on both backgrounds; an untouched one shows 0 and 15.
@@ -240,9 +258,9 @@ bool SpriteApplies(const platform::Platform& platform, int px, int py) {
          px < kSpriteStartLimit && py > -kSpriteStartLimit && py < kSpriteStartLimit;
 }
 
-constexpr std::array<std::string_view, 16> kColourCommands{
-    "C0", "C1", "C2",  "C3",  "C4",  "C5",  "C6",  "C7",
-    "C8", "C9", "C10", "C11", "C12", "C13", "C14", "C15"};
+constexpr std::array<std::string_view, 16> kColourCommands{"C0",  "C1",  "C2",  "C3", "C4",  "C5",
+                                                           "C6",  "C7",  "C8",  "C9", "C10", "C11",
+                                                           "C12", "C13", "C14", "C15"};
 
 // Runs are a few to twenty-odd bytes: copied in whole words, the last one overlapping, rather
 // than by a general copy whose start-up costs more than the copy.
@@ -296,8 +314,8 @@ void DrawBlockAt(ProgramState& state, platform::Platform& platform, int px, int 
   if (!drawing.empty()) {
     const ColourRecordEntry& record =
         state.colours.ColourRecord[static_cast<std::size_t>(look.colour)];
-    const BlockSprite* sprite = SpriteFor(state.blockDrawing, look.shape, look.colour, drawing,
-                                          record);
+    const BlockSprite* sprite =
+        SpriteFor(state.blockDrawing, look.shape, look.colour, drawing, record);
     if (sprite != nullptr && SpriteApplies(platform, px, py)) {
       PutSprite(platform, *sprite, px, py);
     } else {
@@ -329,7 +347,9 @@ void RedrawFrom(ProgramState& state, platform::Platform& platform, int x0, int y
   scratch.cellsRedrawn = 0;
   if (!InGrid(x0, y0, z0)) return;
 
-  auto occupied = [&](int x, int y, int z) { return grid.blockCode[ModelGrid::Index(x, y, z)] != 0; };
+  auto occupied = [&](int x, int y, int z) {
+    return grid.blockCode[ModelGrid::Index(x, y, z)] != 0;
+  };
   auto seen = [&](int x, int y, int z) { return visited[ModelGrid::Index(x, y, z)]; };
   auto take = [&](int x, int y, int z) {
     visited[ModelGrid::Index(x, y, z)] = true;

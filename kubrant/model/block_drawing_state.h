@@ -62,8 +62,9 @@ class RedrawQueue {
 
 // What one shape's drawing string in one block colour leaves on the screen, relative to its
 // reference point: the final colour of every pixel it writes, as unbroken runs of written pixels
-// along the rows, and where it leaves the pen and the drawing colour. Made once by running the string through the drawing
-// interpreter, so putting it gives exactly the pixels running the string would.
+// along the rows, and where it leaves the pen and the drawing colour. Made once by running the
+// string through the drawing interpreter, so putting it gives exactly the pixels running the string
+// would.
 struct SpriteRun {
   std::int8_t dy = 0;
   std::int8_t dx = 0;
@@ -83,13 +84,13 @@ struct BlockSprite {
 };
 
 struct ShapeSprites {
-  std::string source;                // the drawing string the sprites were made from
+  std::string source;                 // the drawing string the sprites were made from
   std::vector<BlockSprite> byColour;  // 0..144, made on first use
 };
 
 struct BlockDrawingState {
   std::vector<ShapeSprites> sprites;  // by shape; empty until the first block is drawn
-  std::string workingDrawing;  // the drawing string with its colour fields filled in
+  std::string workingDrawing;         // the drawing string with its colour fields filled in
   RedrawQueue redrawQueue;
   std::array<bool, kCellCount> visited{};  // by ModelGrid::Index
   int cellsRedrawn = 0;                    // cells the last incremental redraw drew

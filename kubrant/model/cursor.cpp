@@ -29,7 +29,8 @@ void ToggleCursor(ProgramState& state, platform::Platform& platform) {
   const int z = state.cursor.z;
   if (!InGrid(x, y, z)) return;
   const bool emptyColumn =
-      state.model.counts.ColumnCounts[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)] == 0;
+      state.model.counts.ColumnCounts[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)] ==
+      0;
   PutXor(state, platform, emptyColumn ? Picture::FloorCursorEmpty : Picture::FloorCursorOccupied,
          ProjectX(x, 0, z), ProjectY(x, 0, z) - kCursorLift);
   PutXor(state, platform, Picture::Cursor3D, ProjectX(x, y, z), ProjectY(x, y, z) - kCursorLift);

@@ -23,8 +23,8 @@ TEST(Projection, CornersOfTheGrid) {
     int x, y, z, px, py;
   };
   const Case cases[] = {
-      {0, 0, 0, 10, 198},   {17, 10, 17, 299, 13}, {17, 0, 0, 214, 198},
-      {0, 10, 17, 95, 13},  {0, 0, 17, 95, 113},   {5, 3, 2, 80, 158},
+      {0, 0, 0, 10, 198},  {17, 10, 17, 299, 13}, {17, 0, 0, 214, 198},
+      {0, 10, 17, 95, 13}, {0, 0, 17, 95, 113},   {5, 3, 2, 80, 158},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ProjectX(c.x, c.y, c.z), c.px) << c.x << "," << c.y << "," << c.z;
@@ -53,8 +53,8 @@ TEST_F(BlockDrawing, ColourFieldsTakeTheDigitsOfTheBlockColour) {
   };
   // 37: colour 7 (1, 3, 9) arrangement 0; 42: arrangement 5; 0: the background everywhere; a
   // colour no command makes is drawn as 0.
-  const Case cases[] = {{37, 1, 3, 9}, {42, 9, 3, 1}, {38, 1, 9, 3}, {1, 11, 8, 15},
-                        {144, 9, 12, 5}, {0, 0, 0, 0}, {145, 0, 0, 0}, {-3, 0, 0, 0}};
+  const Case cases[] = {{37, 1, 3, 9},   {42, 9, 3, 1}, {38, 1, 9, 3},  {1, 11, 8, 15},
+                        {144, 9, 12, 5}, {0, 0, 0, 0},  {145, 0, 0, 0}, {-3, 0, 0, 0}};
   for (const Case& c : cases) {
     Fill(7);
     DrawBlockAt(*state_, platform_, 100, 100, 1, c.colour);
@@ -183,10 +183,10 @@ TEST_F(Redraw, ReachesRightAboveAboveRightAndNearerButNeverLeftBelowOrBehind) {
   };
   // Each case alone with the start block (5, 3, 9), so overlapping neighbours cannot hide a miss.
   const Case cases[] = {
-      {6, 3, 9, true},   {5, 4, 9, true},   {6, 4, 9, true},   {5, 3, 8, true},
-      {5, 3, 7, true},   // two rows nearer, through the empty (5, 3, 8)
-      {4, 3, 9, false},  {5, 2, 9, false},  {5, 3, 10, false}, {4, 4, 9, false},
-      {6, 2, 9, false},  {4, 3, 8, false},  {6, 2, 8, false},  {5, 4, 8, false},
+      {6, 3, 9, true},  {5, 4, 9, true},  {6, 4, 9, true},   {5, 3, 8, true},
+      {5, 3, 7, true},  // two rows nearer, through the empty (5, 3, 8)
+      {4, 3, 9, false}, {5, 2, 9, false}, {5, 3, 10, false}, {4, 4, 9, false},
+      {6, 2, 9, false}, {4, 3, 8, false}, {6, 2, 8, false},  {5, 4, 8, false},
       {7, 3, 9, false},  // two to the right: only through an occupied (6, 3, 9)
   };
   for (const Case& c : cases) {

@@ -53,20 +53,19 @@ TEST_F(CursorTest, MovesStopAtTheGridsEdges) {
     std::tuple<int, int, int> to;
   };
   const Case cases[] = {
-      {{5, 5, 5}, kUp, {5, 6, 5}},      {{5, 10, 5}, kUp, {5, 10, 5}},
-      {{5, 5, 5}, kDown, {5, 4, 5}},    {{5, 0, 5}, kDown, {5, 0, 5}},
-      {{5, 5, 5}, kLeft, {4, 5, 5}},    {{0, 5, 5}, kLeft, {0, 5, 5}},
-      {{5, 5, 5}, kRight, {6, 5, 5}},   {{17, 5, 5}, kRight, {17, 5, 5}},
-      {{5, 5, 5}, kPgUp, {5, 5, 6}},    {{5, 5, 17}, kPgUp, {5, 5, 17}},
-      {{5, 5, 5}, kPgDn, {5, 5, 4}},    {{5, 5, 0}, kPgDn, {5, 5, 0}},
-      {{9, 4, 12}, kHome, {0, 0, 0}},   {{9, 4, 12}, 7, {9, 4, 12}},
-      {{9, 4, 12}, 0, {9, 4, 12}},      {{17, 10, 17}, kHome, {0, 0, 0}},
+      {{5, 5, 5}, kUp, {5, 6, 5}},    {{5, 10, 5}, kUp, {5, 10, 5}},
+      {{5, 5, 5}, kDown, {5, 4, 5}},  {{5, 0, 5}, kDown, {5, 0, 5}},
+      {{5, 5, 5}, kLeft, {4, 5, 5}},  {{0, 5, 5}, kLeft, {0, 5, 5}},
+      {{5, 5, 5}, kRight, {6, 5, 5}}, {{17, 5, 5}, kRight, {17, 5, 5}},
+      {{5, 5, 5}, kPgUp, {5, 5, 6}},  {{5, 5, 17}, kPgUp, {5, 5, 17}},
+      {{5, 5, 5}, kPgDn, {5, 5, 4}},  {{5, 5, 0}, kPgDn, {5, 5, 0}},
+      {{9, 4, 12}, kHome, {0, 0, 0}}, {{9, 4, 12}, 7, {9, 4, 12}},
+      {{9, 4, 12}, 0, {9, 4, 12}},    {{17, 10, 17}, kHome, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     state_->cursor = c.from;
     MoveCursor(*state_, platform_, c.command);
-    EXPECT_EQ(At(), c.to) << c.from.x << "," << c.from.y << "," << c.from.z << " cmd "
-                          << c.command;
+    EXPECT_EQ(At(), c.to) << c.from.x << "," << c.from.y << "," << c.from.z << " cmd " << c.command;
   }
 }
 
@@ -98,7 +97,7 @@ TEST_F(CursorTest, EachMoveShiftsTheCursorPictureByOneProjectedStep) {
   struct Case {
     int command, dx, dy;
   };
-  const Case cases[] = {{kPgUp, 5, -5}, {kPgDn, -5, 5}, {kUp, 0, -10},
+  const Case cases[] = {{kPgUp, 5, -5}, {kPgDn, -5, 5},  {kUp, 0, -10},
                         {kDown, 0, 10}, {kRight, 12, 0}, {kLeft, -12, 0}};
   for (const Case& c : cases) {
     state_->cursor = {8, 4, 8};

@@ -49,21 +49,23 @@ TEST_F(Panels, FrameLinesAndBoxes) {
   struct Case {
     int x, y, colour;
   };
-  const Case cases[] = {
-      // Top-left panel: light top and right edges, shadowed left and bottom, the window's
-      // sunken frame, the grey inside.
-      {0, 0, 15},    {74, 0, 15},   {74, 23, 15},  {73, 23, 8},   {0, 1, 8},    {0, 60, 8},
-      {36, 60, 8},   {37, 60, 15},  {37, 42, 15},  {37, 41, 8},   {37, 1, 8},   {56, 41, 8},
-      {57, 41, 15},  {57, 24, 15},  {20, 10, 7},   {50, 30, 7},   {20, 50, 7},  {75, 10, 0},
-      {38, 42, 0},   {58, 24, 0},   {0, 61, 0},   {0, 100, 2},
-      // Bottom-right panel; the last line (the bottom edge) wins in the corner.
-      {292, 148, 15}, {319, 148, 15}, {319, 198, 15}, {319, 199, 8}, {292, 149, 8},
-      {292, 174, 8},  {318, 174, 8},  {291, 174, 15}, {254, 174, 15}, {254, 175, 8},
-      {254, 199, 8},  {300, 160, 7},  {300, 190, 7},  {290, 178, 7},  {291, 173, 2},  {253, 190, 2},
-      // The coordinate labels cover the bottom edge; it is drawn again after them.
-      {256, 199, 8},  {287, 199, 8},
+  // Top-left panel: light top and right edges, shadowed left and bottom, the window's sunken
+  // frame, the grey inside; outside it the cleared screen and the floor.
+  const Case topLeft[] = {
+      {0, 0, 15},   {74, 0, 15},  {74, 23, 15}, {73, 23, 8}, {0, 1, 8},   {0, 60, 8},
+      {36, 60, 8},  {37, 60, 15}, {37, 42, 15}, {37, 41, 8}, {37, 1, 8},  {56, 41, 8},
+      {57, 41, 15}, {57, 24, 15}, {20, 10, 7},  {50, 30, 7}, {20, 50, 7}, {75, 10, 0},
+      {38, 42, 0},  {58, 24, 0},  {0, 61, 0},   {0, 100, 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+  // Bottom-right panel; the last line (the bottom edge) wins in the corner, and the edge is
+  // drawn again after the coordinate labels that cover it.
+  const Case bottomRight[] = {
+      {292, 148, 15}, {319, 148, 15}, {319, 198, 15}, {319, 199, 8}, {292, 149, 8}, {292, 174, 8},
+      {318, 174, 8},  {291, 174, 15}, {254, 174, 15}, {254, 175, 8}, {254, 199, 8}, {300, 160, 7},
+      {300, 190, 7},  {290, 178, 7},  {291, 173, 2},  {253, 190, 2}, {256, 199, 8}, {287, 199, 8},
+  };
+  for (const Case& c : topLeft) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
+  for (const Case& c : bottomRight) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
 TEST_F(Panels, LabelsAndCoordinatesAtTheirCells) {
@@ -150,12 +152,12 @@ TEST_F(Panels, CurrentBlockWindow) {
   state_->currentBlock = {1, 42};
   platform_.SetPixel(317, 150, 14);
   ShowCurrentBlock(*state_, platform_);
-  EXPECT_EQ(Pixel(317, 150), 7);          // cleared
-  EXPECT_EQ(Pixel(299, 168), 9);          // colour 42's X
-  EXPECT_EQ(Pixel(314, 168), 1);          // and its Z
-  EXPECT_EQ(Pixel(298, 154), 3);          // and its Y on top
-  EXPECT_EQ(Pixel(297, 168), 7);          // left of the block
-  EXPECT_EQ(Pixel(318, 173), 7);          // the box's corners
+  EXPECT_EQ(Pixel(317, 150), 7);  // cleared
+  EXPECT_EQ(Pixel(299, 168), 9);  // colour 42's X
+  EXPECT_EQ(Pixel(314, 168), 1);  // and its Z
+  EXPECT_EQ(Pixel(298, 154), 3);  // and its Y on top
+  EXPECT_EQ(Pixel(297, 168), 7);  // left of the block
+  EXPECT_EQ(Pixel(318, 173), 7);  // the box's corners
   EXPECT_EQ(Pixel(293, 149), 7);
 
   // Shape 0 (no current shape can be 0, but the window must still show only the mark).
@@ -190,7 +192,7 @@ TEST_F(Panels, ColumnMarksFollowTheColumnCounts) {
 
 TEST_F(Panels, MiniMapDots) {
   MarkMiniMaps(*state_, platform_, 17, 10, 0);
-  EXPECT_EQ(Pixel(35, 1), kOccupiedDotColour);   // front map (2x + 1, 21 - 2y)
+  EXPECT_EQ(Pixel(35, 1), kOccupiedDotColour);  // front map (2x + 1, 21 - 2y)
   EXPECT_EQ(Pixel(36, 2), kOccupiedDotColour);
   EXPECT_EQ(Pixel(38, 1), kOccupiedDotColour);   // side map (2z + 38, 21 - 2y)
   EXPECT_EQ(Pixel(35, 58), kOccupiedDotColour);  // top map (2x + 1, 58 - 2z)
@@ -244,8 +246,8 @@ TEST_F(Panels, RedrawAllDrawsNearerBlocksLast) {
   state_->cursor = {0, 0, 0};
   RedrawAll(*state_, platform_);
   EXPECT_EQ(Pixel(ProjectX(5, 2, 8) + 10, ProjectY(5, 2, 8) - 8), 10);  // front over back
-  EXPECT_EQ(Pixel(ProjectX(6, 2, 8) + 2, ProjectY(6, 2, 8) - 3), 5);   // right over left
-  EXPECT_EQ(Pixel(ProjectX(6, 3, 8) + 3, ProjectY(6, 3, 8)), 4);       // above over below
+  EXPECT_EQ(Pixel(ProjectX(6, 2, 8) + 2, ProjectY(6, 2, 8) - 3), 5);    // right over left
+  EXPECT_EQ(Pixel(ProjectX(6, 3, 8) + 3, ProjectY(6, 3, 8)), 4);        // above over below
   // The frame is under the blocks, the panels on top of nothing: the mini-map dots are shown.
   EXPECT_EQ(Pixel(FrontDot(5, 2).x, FrontDot(5, 2).y), kOccupiedDotColour);
   EXPECT_EQ(Pixel(SideDot(9, 2).x, SideDot(9, 2).y), kOccupiedDotColour);

@@ -46,8 +46,9 @@ class SpriteCache : public view_testing::ViewTest {
   }
   // Draws the block through DrawBlockAt and its filled-in string on the reference, and compares.
   void ExpectSame(int shape, int colour, int px, int py) {
-    const std::string filled = Filled(state_->shapes.ShapeDrawing[static_cast<std::size_t>(shape)],
-                                      state_->colours.ColourRecord[static_cast<std::size_t>(colour)]);
+    const std::string filled =
+        Filled(state_->shapes.ShapeDrawing[static_cast<std::size_t>(shape)],
+               state_->colours.ColourRecord[static_cast<std::size_t>(colour)]);
     bool refusedHere = false;
     bool refusedThere = false;
     try {
@@ -82,15 +83,15 @@ TEST_F(SpriteCache, SyntheticStringsGiveTheSamePixelsPenAndColour) {
   const std::vector<std::string> strings = {
       view_testing::BoxDrawing(),
       "CX0 R5 NU3 CY0 F2 BM+3,-4 CZ0 G2 H1 E1 L3 D2",  // N, B and relative M
-      "R5 CX0 U2",       // draws in the colour set before the string
-      "CX0 R5 BM200,50 R2",          // an absolute move
-      "CX0 R5 P9,11",    // a fill reads the screen
-      "CX0 S8 R5 S4",    // scale changed, changed back
-      "CX0 A1 R5",       // a turn that stays
+      "R5 CX0 U2",                                     // draws in the colour set before the string
+      "CX0 R5 BM200,50 R2",                            // an absolute move
+      "CX0 R5 P9,11",                                  // a fill reads the screen
+      "CX0 S8 R5 S4",                                  // scale changed, changed back
+      "CX0 A1 R5",                                     // a turn that stays
       "CX0 TA45 R6 TA0 U2",
-      "CX0 BR150 R5",    // further from its start than a sprite reaches
-      "CX0 R3 Q",        // a fault after drawing
-      "C 5 R2 CY0 D1",   // a colour with a blank before its number
+      "CX0 BR150 R5",   // further from its start than a sprite reaches
+      "CX0 R3 Q",       // a fault after drawing
+      "C 5 R2 CY0 D1",  // a colour with a blank before its number
   };
   // Which of them a sprite stands for.
   const std::vector<bool> kept = {true,  true,  false, false, false, false,
@@ -99,7 +100,8 @@ TEST_F(SpriteCache, SyntheticStringsGiveTheSamePixelsPenAndColour) {
   for (std::size_t i = 0; i < strings.size(); ++i) {
     state_->shapes.ShapeDrawing[static_cast<std::size_t>(7 + i)] = strings[i];
     for (int colour : {0, 37, 42, 144}) {
-      for (int round = 0; round < 2; ++round) {  // the first draw makes the sprite, the second uses it
+      for (int round = 0; round < 2;
+           ++round) {  // the first draw makes the sprite, the second uses it
         for (auto [px, py] : kPlaces) {
           Prepare(static_cast<unsigned>(i * 100 + colour + px + round));
           ExpectSame(static_cast<int>(7 + i), colour, px, py);

@@ -81,8 +81,7 @@ class ViewTest : public ::testing::Test {
     auto& pictures = state_->pictures;
     SolidPicture(pictures[model::Picture::Cursor3D], 16, 13, kCursorColour);
     SolidPicture(pictures[model::Picture::FloorCursorEmpty], 16, 13, kFloorCursorEmptyColour);
-    SolidPicture(pictures[model::Picture::FloorCursorOccupied], 16, 13,
-                 kFloorCursorOccupiedColour);
+    SolidPicture(pictures[model::Picture::FloorCursorOccupied], 16, 13, kFloorCursorOccupiedColour);
     SolidPicture(pictures[model::Picture::MiniMapCursor], 2, 2, kMiniMapCursorColour);
     SolidPicture(pictures[model::Picture::OccupiedDot], 2, 2, kOccupiedDotColour);
     SolidPicture(pictures[model::Picture::EmptyDot], 2, 2, kEmptyDotColour);
@@ -103,7 +102,8 @@ class ViewTest : public ::testing::Test {
   }
   // Writes a cell and keeps the column counts, as the editing commands do.
   void Put(int x, int y, int z, int code, int colour = 37) {
-    if (model::CellAt(state_->model, x, y, z).Occupied()) model::RemoveCounts(state_->model, x, y, z);
+    if (model::CellAt(state_->model, x, y, z).Occupied())
+      model::RemoveCounts(state_->model, x, y, z);
     model::SetCell(state_->model, x, y, z, static_cast<std::int16_t>(code),
                    static_cast<std::int16_t>(colour));
     if (code != 0) model::AddCounts(state_->model, x, y, z);
