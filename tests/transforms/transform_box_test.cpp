@@ -185,7 +185,11 @@ TEST_P(BoxModes, EveryCellGoesWhereItsModeSends) {
   EXPECT_TRUE(CountsMatchTheGrid(state.model));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BoxModes, ::testing::ValuesIn(kBoxCases));
+INSTANTIATE_TEST_SUITE_P(Modes, BoxModes, ::testing::ValuesIn(kBoxCases), [](const auto& info) {
+  const BoxCase& c = info.param;
+  return "Mode" + std::to_string(c.mode) + "Box" + std::to_string(c.sides.x) + "x" +
+         std::to_string(c.sides.y) + "x" + std::to_string(c.sides.z);
+});
 
 TEST_F(Transforms, ABoxThatCannotTurnInPlaceIsRefusedAndLeftAlone) {
   for (int x = 2; x <= 4; ++x)

@@ -91,14 +91,18 @@ struct Transforms : editing::testing::Editor {
     state.range.anchor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                           static_cast<std::int16_t>(z)};
   }
-  // A marked box as the range menu would see it: the pre-marking save taken, its display drawn.
+  // A marked box as a range command finds it: the pre-marking save taken, the display drawn
+  // from the low corner out, the screen saved by the menu.
   void Marked(int x1, int y1, int z1, int x2, int y2, int z2) {
     platform.SaveRect(0, 0, 319, 199, state.preMarkingSave);
     for (auto& column : state.range.floorMarker) column.fill(0);
     Anchor(x1, y1, z1);
-    At(x1, y2, z2);
-    for (int x = x1; x <= x2; ++x) ToggleRangeLayer(state, platform, Axis::X, x);
-    At(x2, y2, z2);
+    At(x1, y1, z1);
+    ToggleSingleCell(state, platform, x1, y1, z1);
+    for (int x = x1; x < x2; ++x) ExtendRange(state, platform, toolkit::kCommandRight);
+    for (int y = y1; y < y2; ++y) ExtendRange(state, platform, toolkit::kCommandUp);
+    for (int z = z1; z < z2; ++z) ExtendRange(state, platform, toolkit::kCommandPgUp);
+    ShowRangeSizes(state, platform);
     platform.SaveRect(0, 0, 319, 199, state.underMenuSave);
   }
 
