@@ -5,6 +5,7 @@
 
 #include "kubrant/files/model_file.h"
 #include "kubrant/help/help_viewer.h"
+#include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
@@ -152,6 +153,7 @@ PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
     const int command = toolkit::ReadCommand(state, platform);
     if (command == toolkit::kCommandEsc) {
       screen.PutBack();
+      model::WaitForEscButtonsUp(state, platform);
       return PickerEnd::BackToMenu;
     }
     if (command == toolkit::kCommandHelp) {
@@ -257,6 +259,7 @@ void FileMenuLoop(ProgramState& state, platform::Platform& platform, FileMenuSes
       ShowHelpPage(state, platform, kFileHelpPage);
     } else if (command == toolkit::kCommandEsc || (enter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
+      if (command == toolkit::kCommandEsc) model::WaitForEscButtonsUp(state, platform);
       session.open = false;
     }
   }

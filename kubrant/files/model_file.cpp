@@ -6,6 +6,7 @@
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_codes.h"
 #include "kubrant/model/panels.h"
+#include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
@@ -51,6 +52,7 @@ void ShowInvalidFile(ProgramState& state, platform::Platform& platform) {
   toolkit::ToggleHighlight(state, platform, 13, 10, 21);
   while (toolkit::ReadCommand(state, platform) != toolkit::kCommandEsc) {
   }
+  model::WaitForEscButtonsUp(state, platform);
   model::RedrawAll(state, platform);
 }
 

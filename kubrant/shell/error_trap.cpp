@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
@@ -65,9 +66,11 @@ bool BoxAndWait(ProgramState& state, platform::Platform& platform, const Platfor
   });
   // Without a box there is nothing to wait for; with one, only Esc or the middle button ends it.
   // A failing input device cannot hold the trap either.
+  // An Esc given with the mouse counts once, or the menu resumed would close at once.
   const bool answered = shown && Tried([&] {
     while (toolkit::ReadCommand(state, platform) != toolkit::kCommandEsc) {
     }
+    model::WaitForEscButtonsUp(state, platform);
   });
   Tried([&] { platform.PutImage(0, 0, state.ScreenBuffer(), RasterOp::Replace); });
   return answered;

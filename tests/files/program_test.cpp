@@ -184,6 +184,21 @@ TEST_F(Program, ChangePathToAMissingFolderReportsItAndKeepsTheStoredPath) {
   EXPECT_EQ(TextAt(Dumped("picker2"), 3, 14, 13, 4, 7), "C:\\MODELS\\OLD");
 }
 
+TEST_F(Program, WithTheMouseOnlyTheMiddleButtonEndsTheBoxAndOneClickClosesOneThing) {
+  const std::string script = kPastTitle + "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath +
+                             "type C:\\NOWHERE\nkey Enter\nbuttons 1\nbuttons 0\n" +
+                             DumpLine("left") + "buttons 4\nwait 200\nbuttons 0\n" +
+                             DumpLine("menu") + "key Up\nkey Up\nkey Enter\nbuttons 4\nwait 200\n" +
+                             "buttons 0\n" + DumpLine("menu-again") + "key Esc\n";
+  ASSERT_EQ(Run(script), 0) << Log();
+  EXPECT_EQ(TextAt(Dumped("left"), 13, 10, 21, 4, 7), "   PATH NOT FOUND.   ");
+  EXPECT_EQ(TextAt(Dumped("menu"), 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_TRUE(testing::Highlighted(Dumped("menu"), 6, 3));
+  // The picker closed by the middle button leaves the menu open.
+  EXPECT_EQ(TextAt(Dumped("menu-again"), 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_TRUE(testing::Highlighted(Dumped("menu-again"), 4, 3));
+}
+
 TEST_F(Program, SaveOntoAFullDiskShowsDiskFullResumesInTheMenuAndKeepsTheEarlierFile) {
   const fs::path disk = work_.Path() / "DISK";
   testing::TmpfsMount mount(disk, "size=16k");
