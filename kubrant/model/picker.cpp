@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "kubrant/help/help_viewer.h"
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/colour_tables.h"
@@ -52,9 +53,10 @@ struct Box {
   int x1, y1, x2, y2;
 };
 
-// The help viewer shows the page chosen here once it is part of the program.
-void OpenHelp(ProgramState& state, int page) {
+// Help comes back with the screen as it was and no command pending.
+void OpenHelp(ProgramState& state, platform::Platform& platform, int page) {
   state.settings.helpPageNumber = static_cast<std::int16_t>(page);
+  help::ShowHelp(state, platform);
 }
 
 // Group numbers, sizes and shape positions come from the data file; they are held to the
@@ -252,7 +254,7 @@ PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
         CycleBackground(state, platform);
         continue;
       case kCommandHelp:
-        OpenHelp(state, kPickerHelpPage);
+        OpenHelp(state, platform, kPickerHelpPage);
         continue;
       case kCommandEsc:
       case kCommandSpace:
@@ -335,7 +337,7 @@ ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform, std
         CycleBackground(state, platform);
         continue;
       case kCommandHelp:
-        OpenHelp(state, kDialogHelpPage);
+        OpenHelp(state, platform, kDialogHelpPage);
         continue;
       case kCommandEsc:
         platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);

@@ -5,12 +5,12 @@
 // A platform error that leaves a command goes to the error trap here, which resumes in the file
 // menu; the loop then goes on with its last step.
 //
-// The print menu and the help viewer come with later parts of the program; until then their
-// commands do nothing.
+// The print menu comes with a later part of the program; until then its command does nothing.
 
 #include "kubrant/shell/main_loop.h"
 
 #include "kubrant/files/model_file.h"
+#include "kubrant/help/help_viewer.h"
 #include "kubrant/model/background.h"
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/editing.h"
@@ -33,8 +33,9 @@ constexpr int kTitleRed = 132;
 constexpr int kTitleBlue = 37;
 constexpr int kTitleGreen = 28;
 
-void OpenHelp(ProgramState& state, int page) {
+void OpenHelp(ProgramState& state, platform::Platform& platform, int page) {
   state.settings.helpPageNumber = static_cast<std::int16_t>(page);
+  help::ShowHelp(state, platform);
 }
 
 // Keys typed ahead are dropped; the mouse is not read.
@@ -114,7 +115,7 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
       model::CycleBlockArrangement(state, platform);
       return 0;
     case kCommandHelp:
-      OpenHelp(state, 1);
+      OpenHelp(state, platform, 1);
       return 0;
     case kCommandRotation:
       transforms::RotationMenu(state, platform);
@@ -232,7 +233,7 @@ int MainMenu(ProgramState& state, platform::Platform& platform) {
     } else if (command == kCommandQuit || enterOn(14)) {
       next = kCommandQuit;
     } else if (command == kCommandHelp || enterOn(4)) {
-      OpenHelp(state, 1);  // the menu stays open
+      OpenHelp(state, platform, 1);  // the menu stays open
     }
     if (next >= 0) {
       close();

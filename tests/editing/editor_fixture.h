@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "kubrant/model/background.h"
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/editing.h"
@@ -107,6 +108,7 @@ struct Editor : ::testing::Test {
     MakePictures();
     platform.ClearScreen();
     state.BackgroundColour = 7;
+    model::ApplyBackground(state, platform);
     model::RedrawAll(state, platform);
   }
 

@@ -90,9 +90,11 @@ TEST_F(MainLoop, EnterOnEachMenuRowStandsForItsCommand) {
   // Row 4 (help) keeps the menu open.
   Keys({keys::kUp, keys::kEnter});
   Then([this] {
-    EXPECT_TRUE(MenuShown());
+    EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Text);
     EXPECT_EQ(state.settings.helpPageNumber, 1);
   });
+  Keys({keys::kEsc});  // leaves help
+  Then([this] { EXPECT_TRUE(MenuShown()); });
   Keys({keys::kEsc});
   state.settings.helpPageNumber = 5;
   EXPECT_EQ(Menu(), 0);
@@ -135,9 +137,11 @@ TEST_F(MainLoop, EachRowsKeyWorksInTheMenuToo) {
     EXPECT_EQ(Menu(), c.command);
     EXPECT_TRUE(Pixels() == screen);
   }
-  Keys({keys::kF1, keys::kEsc});
+  state.settings.helpPageNumber = 7;
+  Keys({keys::kF1, keys::kEsc, keys::kEsc});  // help, and back in the menu
   EXPECT_EQ(Menu(), 0);
   EXPECT_EQ(state.settings.helpPageNumber, 1);
+  EXPECT_TRUE(Pixels() == screen);
 }
 
 TEST_F(MainLoop, TheMenuAndThePickerLeadToEachOther) {
@@ -166,6 +170,18 @@ TEST_F(MainLoop, AMiddleClickOpensTheMenuOnceAndAnotherClosesIt) {
   Buttons(0);
   platform.GetMouse().buttons = 4;  // the click the main loop read as Esc
   EXPECT_EQ(Menu(), 0);
+}
+
+TEST_F(MainLoop, OneShowsTheFirstHelpPageAndComesBackToTheSameScreen) {
+  const auto screen = platform.GetScreen();
+  state.settings.helpPageNumber = 9;
+  Then([this] { EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Text); });
+  Keys({keys::kEsc});
+  Step(kCommandHelp);
+  EXPECT_EQ(state.settings.helpPageNumber, 1);
+  EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Graphics);
+  EXPECT_TRUE(platform.GetScreen().pixels == screen.pixels);
+  EXPECT_EQ(platform.GetScreen().palette, screen.palette);
 }
 
 TEST_F(MainLoop, TheEndKeyOnlyHidesAndShowsTheCursor) {

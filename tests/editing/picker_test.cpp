@@ -216,9 +216,18 @@ TEST_F(Picker, TheMenuButtonCancelsAndAsksForTheMainMenu) {
   EXPECT_TRUE(Pixels() == before);
 }
 
-TEST_F(Picker, FiveCyclesTheBackgroundAndOneAsksForThePickersHelpPage) {
-  Keys({keys::kF5, keys::kF5, keys::kF1, keys::kEsc});
+TEST_F(Picker, FiveCyclesTheBackgroundAndOneShowsThePickersHelpPage) {
+  const auto screen = Pixels();
+  Keys({keys::kF5, keys::kF5, keys::kF1});
+  Then([this] {
+    EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Text);
+    EXPECT_EQ(state.settings.helpPageNumber, 10);
+  });
+  Keys({keys::kEsc});  // leaves help: the picker is back as it was
+  Then([this] { EXPECT_EQ(Pixel(200, 50), kPickerColour); });
+  Keys({keys::kEsc});
   EXPECT_EQ(Open(), PickerEnd::Cancelled);
+  EXPECT_TRUE(Pixels() == screen);
   EXPECT_EQ(state.BackgroundColour, 9);
   EXPECT_EQ(platform.GetScreen().palette[0], 25);
   EXPECT_EQ(state.settings.helpPageNumber, 10);
@@ -335,10 +344,14 @@ TEST_F(Dialog, ShowsItsTitleAndTheSampleInTheChosenColour) {
   });
   Keys({keys::kRight, keys::kEnter});
   Then([this] { EXPECT_EQ(Pixel(50 + 5, 25), 3); });  // colour 43: X face 3
-  Keys({keys::kF5, keys::kF1, keys::kEsc});
+  Keys({keys::kF5, keys::kF1});
+  Then([this] {
+    EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Text);
+    EXPECT_EQ(state.settings.helpPageNumber, 15);
+  });
+  Keys({keys::kEsc, keys::kEsc});  // help, then the dialog
   Open(37);
   EXPECT_EQ(state.BackgroundColour, 8);
-  EXPECT_EQ(state.settings.helpPageNumber, 15);
 }
 
 TEST_F(Dialog, TwoButtonsCancelAndTheDialogWaitsForThemToGoUp) {
