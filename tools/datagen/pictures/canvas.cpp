@@ -60,20 +60,6 @@ void Canvas::Clear() {
   platform_->ClearScreen();
 }
 
-void Canvas::PanelAt(int x1, int y1, int x2, int y2) {
-  platform::Platform& p = *platform_;
-  p.FillBox(x1, y1, x2, y2, 7);
-  p.DrawBox(x1, y1, x2, y2, 11);
-  p.DrawLine(x1 + 1, y1 + 1, x2 - 1, y1 + 1, 15);
-  p.DrawLine(x2 - 1, y1 + 1, x2 - 1, y2 - 1, 15);
-  p.DrawLine(x1 + 2, y1 + 2, x2 - 2, y1 + 2, 15);
-  p.DrawLine(x2 - 2, y1 + 2, x2 - 2, y2 - 2, 15);
-  p.DrawLine(x1 + 1, y1 + 2, x1 + 1, y2 - 1, 8);
-  p.DrawLine(x1 + 1, y2 - 1, x2 - 2, y2 - 1, 8);
-  p.DrawLine(x1 + 2, y1 + 3, x1 + 2, y2 - 2, 8);
-  p.DrawLine(x1 + 2, y2 - 2, x2 - 3, y2 - 2, 8);
-}
-
 void Canvas::ButtonAt(int x1, int y1, int x2, int y2) {
   platform::Platform& p = *platform_;
   p.FillBox(x1, y1, x2, y2, 7);

@@ -27,8 +27,6 @@ class Canvas {
   // A blank graphics screen (every pixel colour 0) with the editor's palette.
   void Clear();
 
-  // A raised panel over pixels (x1, y1)-(x2, y2), drawn as the toolkit draws one over cells.
-  void PanelAt(int x1, int y1, int x2, int y2);
   // A small raised button inside (x1, y1)-(x2, y2), one pixel of bevel.
   void ButtonAt(int x1, int y1, int x2, int y2);
   // Text from the 8 x 8 character set with its top-left at any pixel; only the character's set

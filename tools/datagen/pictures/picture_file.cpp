@@ -281,7 +281,7 @@ ImageBuffer DrawSubMenu(Canvas& canvas, Picture p, int top, int right, int botto
 ImageBuffer DrawQuestion(Canvas& canvas, Picture p, std::string_view title,
                          std::string_view question) {
   canvas.Clear();
-  canvas.PanelAt(104, 88, 215, 119);
+  toolkit::DrawPanel(canvas.P(), 14, 12, 27, 15);
   canvas.TitleBar(12, 14, 27, 15 + (12 - static_cast<int>(title.size())) / 2, title, kWhite, kBlue);
   canvas.P().DrawBox(104, 88, 215, 119, kBlack);
   Label(canvas, question, 13, 15 + (12 - static_cast<int>(question.size())) / 2, kBlue);
@@ -300,7 +300,7 @@ ImageBuffer DrawMessageBox(Canvas& canvas) {
 // that says how to go on.
 ImageBuffer DrawErrorBox(Canvas& canvas) {
   canvas.Clear();
-  canvas.PanelAt(64, 88, 247, 111);
+  toolkit::DrawPanel(canvas.P(), 9, 12, 31, 14);
   canvas.TitleBar(12, 9, 31, 11, "ERROR - PRESS ESC", kWhite, kRed);
   canvas.P().DrawBox(64, 88, 247, 111, kBlack);
   return canvas.Save(64, 88, 247, 111, Capacity(Picture::ErrorBox));
@@ -310,7 +310,7 @@ ImageBuffer DrawErrorBox(Canvas& canvas) {
 // colour 0, where the field writes its characters.
 void EntryDialog(Canvas& canvas, int x1, int x2, int fieldCol, int fieldWidth,
                  std::string_view title) {
-  canvas.PanelAt(x1, 88, x2, 111);
+  toolkit::DrawPanel(canvas.P(), x1 / 8 + 1, 12, (x2 + 1) / 8, 14);
   canvas.TitleBar(12, x1 / 8 + 1, (x2 + 1) / 8, fieldCol, title, kWhite, kBlue);
   canvas.P().DrawBox(x1, 88, x2, 111, kBlack);
   const int fx1 = 8 * (fieldCol - 1);
