@@ -81,6 +81,24 @@ int ButtonBit(std::uint8_t sdlButton) {
   }
 }
 
+// Whether an OpenGL renderer runs on Mesa's CPU rasterisers (no graphics card, virtual displays).
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+  const std::string name = info.name;
+  if (name != "opengl" && name != "opengles2") return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* text = getString(kGlRenderer);
+  if (text == nullptr) return false;
+  const std::string gl = reinterpret_cast<const char*>(text);
+  for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (gl.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
 bool IsKeypadDigitKey(SDL_Scancode scancode) {
   return (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) || scancode == SDL_SCANCODE_KP_PERIOD;
 }
@@ -234,6 +252,13 @@ class SdlFrontend::Impl {
                                320 * scale, 240 * scale, flags);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      // The picture arrives scaled, so the renderer only copies it; when "accelerated" means a
+      // GL rasteriser on the CPU, plain copies to the window are far cheaper.
+      if (renderer_ != nullptr && !HasEnvironment("SDL_RENDER_DRIVER") && RasterisesOnTheCpu(renderer_)) {
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = nullptr;
+      }
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (window_ == nullptr || renderer_ == nullptr) {
