@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kubrant/model/block_drawing.h"
@@ -272,6 +274,28 @@ TEST(XorPicturesTest, TopVariantIsTheRangeMarkerWithoutItsFirstRow) {
   for (int y = 0; y < top.Height(); ++y) {
     for (int x = 0; x < top.Width(); ++x) ASSERT_EQ(PixelOf(top, x, y), PixelOf(marker, x, y + 1));
   }
+}
+
+TEST(XorPicturesTest, MarkersOfAMarkedBoxLeaveOnlyItsOwnEdges) {
+  // The markers of cells (0, 0, 0) and (1, 0, 0), laid with Xor where the range display lays
+  // them (marker x = ProjectX - 1, y = ProjectY - 14).
+  const auto& marker = Pic(Picture::RangeMarker);
+  std::map<std::pair<int, int>, int> screen;
+  for (int cx = 0; cx <= 1; ++cx) {
+    for (int y = 0; y < marker.Height(); ++y) {
+      for (int x = 0; x < marker.Width(); ++x) screen[{12 * cx + x, y}] ^= PixelOf(marker, x, y);
+    }
+  }
+  auto at = [&](int x, int y) { return screen[{x, y}]; };
+  // Row 8 crosses the front face's vertical edges: the box's left and right edges show...
+  EXPECT_NE(PixelOf(marker, 0, 8), 0);
+  EXPECT_NE(PixelOf(marker, 12, 8), 0);
+  EXPECT_NE(at(0, 8), 0);
+  EXPECT_NE(at(24, 8), 0);
+  // ...and the edge between the two cells, drawn by both, cancels.
+  EXPECT_EQ(at(12, 8), 0);
+  // The bottom front edge runs on without a gap from one cell into the next.
+  for (int x = 1; x <= 23; ++x) EXPECT_NE(at(x, 15), 0) << x;
 }
 
 TEST(XorPicturesTest, DotsMatchTheMapsTheyAreDrawnOn) {

@@ -29,7 +29,7 @@ namespace {
 // colour. The picker's marker pairs its ink with a second one, so that it shows as a light and a
 // dark line over any colour.
 constexpr int kGlyphInk = 15;   // the opposite of every face colour
-constexpr int kCursorInk = 14;  // the 3D cursor and the floor cursors: blue on the white floor
+constexpr int kCursorInk = 14;  // the 3D cursor and floor cursors: yellow on the background
 constexpr int kRangeInk = 12;   // range marks: light red on the background, black on grey
 constexpr int kShadow = 8;      // c xor 8: the same colour, lighter or darker
 constexpr int kGrey = 7;
