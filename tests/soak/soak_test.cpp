@@ -1,0 +1,46 @@
+// The editor on random input, checked after every command. The normal suite runs a few thousand
+// commands; scripts/soak sets KUBRANT_SOAK_COMMANDS (and KUBRANT_SOAK_SEED) for the long run.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "tests/soak/soak_run.h"
+
+namespace kubrant::soak {
+namespace {
+
+long FromEnvironment(const char* name, long otherwise) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : otherwise;
+}
+
+TEST(Soak, RandomInputNeverBreaksTheEditor) {
+  SoakOptions options;
+  options.seed = static_cast<std::uint32_t>(FromEnvironment("KUBRANT_SOAK_SEED", 20261220));
+  options.commands = FromEnvironment("KUBRANT_SOAK_COMMANDS", 3000);
+  options.work = std::filesystem::temp_directory_path() /
+                 ("kubrant-soak-" + std::to_string(options.seed));
+  options.dataSource = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
+
+  const SoakReport report = RunSoak(options);
+  std::cout << "soak: seed " << options.seed << ", " << report.commands << " commands, "
+            << report.steps << " input lines, " << report.sessions << " sessions, "
+            << report.modelFiles << " model files, longest command " << report.longestCommand
+            << " lines, " << report.gaveUp << " given up, " << report.seconds << " s, "
+            << static_cast<long>(report.commands / (report.seconds > 0 ? report.seconds : 1))
+            << " commands/s\n";
+  for (const auto& f : report.faults) ADD_FAILURE() << f;
+  if (!report.faults.empty()) {
+    std::cout << "replay: " << report.replayScript << "\n";
+  } else {
+    std::filesystem::remove_all(options.work);
+  }
+  EXPECT_EQ(report.commands, options.commands);
+}
+
+}  // namespace
+}  // namespace kubrant::soak
