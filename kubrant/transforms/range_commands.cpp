@@ -29,8 +29,9 @@ void Lift(ProgramState& state) {
 
 // The whole box one cell along an axis, if it stays inside the grid.
 void SlideBox(ProgramState& state, platform::Platform& platform, Axis axis, int dir) {
-  std::int16_t& cursor = axis == Axis::X ? state.cursor.x : axis == Axis::Y ? state.cursor.y
-                                                                            : state.cursor.z;
+  std::int16_t& cursor = axis == Axis::X   ? state.cursor.x
+                         : axis == Axis::Y ? state.cursor.y
+                                           : state.cursor.z;
   std::int16_t& anchor = axis == Axis::X   ? state.range.anchor.x
                          : axis == Axis::Y ? state.range.anchor.y
                                            : state.range.anchor.z;
@@ -84,12 +85,24 @@ void CopyOrMoveRange(ProgramState& state, platform::Platform& platform, bool mov
   for (;;) {
     const int command = ReadCommand(state, platform);
     switch (command) {
-      case kCommandUp: SlideBox(state, platform, Axis::Y, +1); break;
-      case kCommandDown: SlideBox(state, platform, Axis::Y, -1); break;
-      case kCommandRight: SlideBox(state, platform, Axis::X, +1); break;
-      case kCommandLeft: SlideBox(state, platform, Axis::X, -1); break;
-      case kCommandPgUp: SlideBox(state, platform, Axis::Z, +1); break;
-      case kCommandPgDn: SlideBox(state, platform, Axis::Z, -1); break;
+      case kCommandUp:
+        SlideBox(state, platform, Axis::Y, +1);
+        break;
+      case kCommandDown:
+        SlideBox(state, platform, Axis::Y, -1);
+        break;
+      case kCommandRight:
+        SlideBox(state, platform, Axis::X, +1);
+        break;
+      case kCommandLeft:
+        SlideBox(state, platform, Axis::X, -1);
+        break;
+      case kCommandPgUp:
+        SlideBox(state, platform, Axis::Z, +1);
+        break;
+      case kCommandPgDn:
+        SlideBox(state, platform, Axis::Z, -1);
+        break;
       case kCommandEsc:
         state.range.anchor = startAnchor;
         state.cursor = startCursor;

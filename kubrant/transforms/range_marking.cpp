@@ -81,9 +81,10 @@ void TakePreMarkingSave(ProgramState& state, platform::Platform& platform) {
 
 // One face of the box one cell further along an axis (dir +1) or back (dir -1), the anchor fixed.
 void StepCorner(ProgramState& state, platform::Platform& platform, Axis axis, int dir) {
-  std::int16_t& cursor = axis == Axis::X ? state.cursor.x : axis == Axis::Y ? state.cursor.y
-                                                                            : state.cursor.z;
-  const int anchor = axis == Axis::X ? state.range.anchor.x
+  std::int16_t& cursor = axis == Axis::X   ? state.cursor.x
+                         : axis == Axis::Y ? state.cursor.y
+                                           : state.cursor.z;
+  const int anchor = axis == Axis::X   ? state.range.anchor.x
                      : axis == Axis::Y ? state.range.anchor.y
                                        : state.range.anchor.z;
   const int last = axis == Axis::X   ? model::kGridWidth - 1
@@ -158,14 +159,29 @@ void ToggleSingleCell(ProgramState& state, platform::Platform& platform, int x, 
 
 void ExtendRange(ProgramState& state, platform::Platform& platform, int commandCode) {
   switch (commandCode) {
-    case kCommandUp: StepCorner(state, platform, Axis::Y, +1); break;
-    case kCommandDown: StepCorner(state, platform, Axis::Y, -1); break;
-    case kCommandRight: StepCorner(state, platform, Axis::X, +1); break;
-    case kCommandLeft: StepCorner(state, platform, Axis::X, -1); break;
-    case kCommandPgUp: StepCorner(state, platform, Axis::Z, +1); break;
-    case kCommandPgDn: StepCorner(state, platform, Axis::Z, -1); break;
-    case kCommandBackground: model::CycleBackground(state, platform); break;
-    default: break;
+    case kCommandUp:
+      StepCorner(state, platform, Axis::Y, +1);
+      break;
+    case kCommandDown:
+      StepCorner(state, platform, Axis::Y, -1);
+      break;
+    case kCommandRight:
+      StepCorner(state, platform, Axis::X, +1);
+      break;
+    case kCommandLeft:
+      StepCorner(state, platform, Axis::X, -1);
+      break;
+    case kCommandPgUp:
+      StepCorner(state, platform, Axis::Z, +1);
+      break;
+    case kCommandPgDn:
+      StepCorner(state, platform, Axis::Z, -1);
+      break;
+    case kCommandBackground:
+      model::CycleBackground(state, platform);
+      break;
+    default:
+      break;
   }
   model::ShowCellUnderCursor(state, platform);
   model::ShowCoordinates(state, platform);
@@ -179,8 +195,8 @@ void ShowRangeSizes(ProgramState& state, platform::Platform& platform) {
   const int sizes[3] = {r.sizeX, r.sizeY, r.sizeZ};
   for (int a = 0; a < 3; ++a) {
     const int colour = SizeColour(sizes[a], sizes[(a + 1) % 3], sizes[(a + 2) % 3]);
-    WriteLabel(platform, ":" + model::FormatTwoPlaces(sizes[a]), kSizeRowX + a, kSizeColumn,
-               colour, kPanelGrey);
+    WriteLabel(platform, ":" + model::FormatTwoPlaces(sizes[a]), kSizeRowX + a, kSizeColumn, colour,
+               kPanelGrey);
   }
   // The text on row 25 covers the panel's bottom edge.
   platform.DrawLine(254, 199, 319, 199, kShadow);
@@ -349,15 +365,32 @@ void RangeMenu(ProgramState& state, platform::Platform& platform) {
     }
     if (command != kCommandEnter) continue;
     switch (row) {
-      case 4: CopyOrMoveRange(state, platform, false); return;
-      case 5: CopyOrMoveRange(state, platform, true); return;
-      case 6: FillRange(state, platform); return;
-      case 7: EraseRange(state, platform); return;
-      case 8: RotateRange(state, platform); return;
-      case 9: FlipRange(state, platform); return;
-      case 10: ExtrudeRange(state, platform); return;
-      case 11: RecolorRange(state, platform); return;
-      default: break;
+      case 4:
+        CopyOrMoveRange(state, platform, false);
+        return;
+      case 5:
+        CopyOrMoveRange(state, platform, true);
+        return;
+      case 6:
+        FillRange(state, platform);
+        return;
+      case 7:
+        EraseRange(state, platform);
+        return;
+      case 8:
+        RotateRange(state, platform);
+        return;
+      case 9:
+        FlipRange(state, platform);
+        return;
+      case 10:
+        ExtrudeRange(state, platform);
+        return;
+      case 11:
+        RecolorRange(state, platform);
+        return;
+      default:
+        break;
     }
   }
 }

@@ -24,8 +24,7 @@ void RangeMenu(ProgramState& state, platform::Platform& platform);
 // F5 cycles the background. Shows the cell under the cursor and the coordinates afterwards.
 void ExtendRange(ProgramState& state, platform::Platform& platform, int commandCode);
 // Adds or removes one layer of the display: the layer of the box at `coordinate` across `axis`.
-void ToggleRangeLayer(ProgramState& state, platform::Platform& platform, Axis axis,
-                      int coordinate);
+void ToggleRangeLayer(ProgramState& state, platform::Platform& platform, Axis axis, int coordinate);
 // Draws or removes the display of the one-cell box at (x, y, z).
 void ToggleSingleCell(ProgramState& state, platform::Platform& platform, int x, int y, int z);
 // The sides of the box into state.range and the size readout beside the coordinates.

@@ -135,9 +135,12 @@ int ReadoutRow(Axis a) { return a == Axis::X ? 23 : a == Axis::Y ? 24 : 25; }
 
 bool MovesAlong(int command, Axis a) {
   switch (a) {
-    case Axis::X: return command == kCommandLeft || command == kCommandRight;
-    case Axis::Y: return command == kCommandUp || command == kCommandDown;
-    case Axis::Z: return command == kCommandPgUp || command == kCommandPgDn;
+    case Axis::X:
+      return command == kCommandLeft || command == kCommandRight;
+    case Axis::Y:
+      return command == kCommandUp || command == kCommandDown;
+    case Axis::Z:
+      return command == kCommandPgUp || command == kCommandPgDn;
   }
   return false;
 }
@@ -230,7 +233,8 @@ RangeLook DominantLook(const ProgramState& state) {
     if (code < 1 || code > model::kShapeCount) return;
     shapes[static_cast<std::size_t>(code)] += code == state.currentBlock.shape ? 11 : 1;
     // A colour no command makes (read from a file) is left out rather than index past the end.
-    if (model::IsKnownColour(cell.blockColour)) ++colours[static_cast<std::size_t>(cell.blockColour)];
+    if (model::IsKnownColour(cell.blockColour))
+      ++colours[static_cast<std::size_t>(cell.blockColour)];
   });
   RangeLook look{1, state.currentBlock.colour};
   int best = 0;

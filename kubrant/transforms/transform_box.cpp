@@ -24,15 +24,15 @@ using platform::RasterOp;
 // Index = mode; entry 0 unused.
 constexpr std::array<VisitOrder, 10> kWriteBackOrder{{
     kLiftOrder,
-    {{{Axis::Z, true}, {Axis::Y, false}, {Axis::X, false}}},   // 1
-    {{{Axis::Z, false}, {Axis::Y, false}, {Axis::X, true}}},   // 2
-    {{{Axis::Y, true}, {Axis::X, false}, {Axis::Z, false}}},   // 3
-    {{{Axis::Y, false}, {Axis::X, true}, {Axis::Z, false}}},   // 4
-    {{{Axis::X, false}, {Axis::Z, false}, {Axis::Y, true}}},   // 5
-    {{{Axis::X, false}, {Axis::Z, true}, {Axis::Y, false}}},   // 6
-    {{{Axis::X, false}, {Axis::Y, true}, {Axis::Z, false}}},   // 7
-    {{{Axis::X, false}, {Axis::Y, false}, {Axis::Z, true}}},   // 8
-    {{{Axis::X, true}, {Axis::Y, false}, {Axis::Z, false}}},   // 9
+    {{{Axis::Z, true}, {Axis::Y, false}, {Axis::X, false}}},  // 1
+    {{{Axis::Z, false}, {Axis::Y, false}, {Axis::X, true}}},  // 2
+    {{{Axis::Y, true}, {Axis::X, false}, {Axis::Z, false}}},  // 3
+    {{{Axis::Y, false}, {Axis::X, true}, {Axis::Z, false}}},  // 4
+    {{{Axis::X, false}, {Axis::Z, false}, {Axis::Y, true}}},  // 5
+    {{{Axis::X, false}, {Axis::Z, true}, {Axis::Y, false}}},  // 6
+    {{{Axis::X, false}, {Axis::Y, true}, {Axis::Z, false}}},  // 7
+    {{{Axis::X, false}, {Axis::Y, false}, {Axis::Z, true}}},  // 8
+    {{{Axis::X, true}, {Axis::Y, false}, {Axis::Z, false}}},  // 9
 }};
 
 // The two sides a quarter turn's plane is made of.
@@ -128,13 +128,27 @@ void RotationMenu(ProgramState& state, platform::Platform& platform) {
                    model::kGridDepth - 1, mode);
     };
     switch (row) {
-      case 4: whole(kTurnLeft); break;
-      case 5: whole(kTurnRight); break;
-      case 6: whole(kTurnLeft); whole(kTurnLeft); break;
-      case 8: whole(kMirrorLeftRight); break;
-      case 9: whole(kMirrorFrontBack); break;
-      case 10: whole(kMirrorTopBottom); break;
-      default: continue;
+      case 4:
+        whole(kTurnLeft);
+        break;
+      case 5:
+        whole(kTurnRight);
+        break;
+      case 6:
+        whole(kTurnLeft);
+        whole(kTurnLeft);
+        break;
+      case 8:
+        whole(kMirrorLeftRight);
+        break;
+      case 9:
+        whole(kMirrorFrontBack);
+        break;
+      case 10:
+        whole(kMirrorTopBottom);
+        break;
+      default:
+        continue;
     }
     model::RedrawAll(state, platform);
     state.cursor = Cursor3D{};

@@ -8,11 +8,11 @@
 namespace kubrant::transforms {
 
 // The nine transform modes; each is also the ShapeTransform column a shape goes through.
-inline constexpr int kTurnLeft = 1;         // about the vertical axis: the front becomes the left
-inline constexpr int kTurnRight = 2;        // about the vertical axis: the front becomes the right
-inline constexpr int kTurnClockwise = 3;    // about the front-to-back axis, seen from the front
+inline constexpr int kTurnLeft = 1;       // about the vertical axis: the front becomes the left
+inline constexpr int kTurnRight = 2;      // about the vertical axis: the front becomes the right
+inline constexpr int kTurnClockwise = 3;  // about the front-to-back axis, seen from the front
 inline constexpr int kTurnAnticlockwise = 4;
-inline constexpr int kTurnFrontUp = 5;      // about the left-to-right axis: the front becomes the top
+inline constexpr int kTurnFrontUp = 5;  // about the left-to-right axis: the front becomes the top
 inline constexpr int kTurnFrontDown = 6;
 inline constexpr int kMirrorTopBottom = 7;
 inline constexpr int kMirrorFrontBack = 8;

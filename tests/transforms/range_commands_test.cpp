@@ -1,8 +1,9 @@
 // Copy, move, fill and erase of a marked range.
 
+#include "kubrant/transforms/range_commands.h"
+
 #include <gtest/gtest.h>
 
-#include "kubrant/transforms/range_commands.h"
 #include "tests/transforms/transforms_fixture.h"
 
 namespace kubrant::transforms::testing {
@@ -73,9 +74,9 @@ TEST_P(Slides, MoveTheWholeBox) {
         Put(lo[0] + x, lo[1] + y, lo[2] + z, id, id);
       }
   Marked(lo[0], lo[1], lo[2], lo[0] + 1, lo[1] + 1, lo[2] + 1);
-  const std::string key = c.command == toolkit::kCommandUp     ? keys::kUp
-                          : c.command == toolkit::kCommandDown ? keys::kDown
-                          : c.command == toolkit::kCommandLeft ? keys::kLeft
+  const std::string key = c.command == toolkit::kCommandUp      ? keys::kUp
+                          : c.command == toolkit::kCommandDown  ? keys::kDown
+                          : c.command == toolkit::kCommandLeft  ? keys::kLeft
                           : c.command == toolkit::kCommandRight ? keys::kRight
                           : c.command == toolkit::kCommandPgUp  ? keys::kPgUp
                                                                 : keys::kPgDn;
@@ -97,15 +98,14 @@ TEST_P(Slides, MoveTheWholeBox) {
   EXPECT_TRUE(CountsMatchTheGrid(state.model));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Directions, Slides,
-    ::testing::Values(SlideCase{"Right", toolkit::kCommandRight, 1, 0, 0},
-                      SlideCase{"Left", toolkit::kCommandLeft, -1, 0, 0},
-                      SlideCase{"Up", toolkit::kCommandUp, 0, 1, 0},
-                      SlideCase{"Down", toolkit::kCommandDown, 0, -1, 0},
-                      SlideCase{"Back", toolkit::kCommandPgUp, 0, 0, 1},
-                      SlideCase{"Front", toolkit::kCommandPgDn, 0, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Directions, Slides,
+                         ::testing::Values(SlideCase{"Right", toolkit::kCommandRight, 1, 0, 0},
+                                           SlideCase{"Left", toolkit::kCommandLeft, -1, 0, 0},
+                                           SlideCase{"Up", toolkit::kCommandUp, 0, 1, 0},
+                                           SlideCase{"Down", toolkit::kCommandDown, 0, -1, 0},
+                                           SlideCase{"Back", toolkit::kCommandPgUp, 0, 0, 1},
+                                           SlideCase{"Front", toolkit::kCommandPgDn, 0, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Transforms, ACopyPastesItsEmptyCellsToo) {
   Put(0, 0, 0, 10, 40);
@@ -157,7 +157,7 @@ TEST_F(Transforms, EscDuringAMoveBringsEverythingBack) {
   Put(4, 0, 4, 10, 40);
   Put(5, 0, 4, 11, 41);
   Put(5, 1, 4, 1 * 1000 + 200, 42);  // a glyph block
-  Put(6, 0, 4, 13, 43);                    // where the box passes
+  Put(6, 0, 4, 13, 43);              // where the box passes
   AtShown(4, 0, 4);
   ShowAsMainLoop();
   const auto before = Screen();

@@ -1,10 +1,11 @@
 // Marking a range with two corners, its display and size readout, the last range again, and the
 // range menu's disabled rows.
 
+#include "kubrant/transforms/range_marking.h"
+
 #include <gtest/gtest.h>
 
 #include "kubrant/model/block_drawing.h"
-#include "kubrant/transforms/range_marking.h"
 #include "tests/transforms/transforms_fixture.h"
 
 namespace kubrant::transforms::testing {
@@ -15,8 +16,8 @@ constexpr int kSizeRed = 4, kSizeMagenta = 5, kSizeBlue = 1;
 TEST_F(Transforms, CornersAreNormalisedAndSizesColouredByWhatTheBoxAllows) {
   Put(9, 3, 11, 50, 37);
   At(10, 5, 10);
-  Keys({keys::kEnter, keys::kLeft, keys::kLeft, keys::kDown, keys::kDown, keys::kDown,
-        keys::kPgUp, keys::kPgUp});
+  Keys({keys::kEnter, keys::kLeft, keys::kLeft, keys::kDown, keys::kDown, keys::kDown, keys::kPgUp,
+        keys::kPgUp});
   Then([&] {
     ExpectSizes(3, 4, 3);
     EXPECT_EQ(InkIn(23, 37, 39), std::vector<int>{kSizeMagenta});

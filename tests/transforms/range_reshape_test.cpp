@@ -1,8 +1,9 @@
 // Rotate, flip, extrude and recolour of a marked range.
 
+#include "kubrant/transforms/range_reshape.h"
+
 #include <gtest/gtest.h>
 
-#include "kubrant/transforms/range_reshape.h"
 #include "kubrant/transforms/transform_box.h"
 #include "tests/transforms/transforms_fixture.h"
 
@@ -192,7 +193,7 @@ TEST_F(Transforms, TheDominantShapeCountsTheCurrentShapeElevenTimes) {
   Anchor(0, 0, 0);
   At(4, 0, 0);
   RangeLook look = DominantLook(state);
-  EXPECT_EQ(look.shape, 9);   // 3 against 11
+  EXPECT_EQ(look.shape, 9);    // 3 against 11
   EXPECT_EQ(look.colour, 50);  // 3 against 1
   state.currentBlock.shape = 2;
   EXPECT_EQ(DominantLook(state).shape, 7);
@@ -241,8 +242,9 @@ TEST_F(Transforms, RecolourPaintsEveryBlockAndRedrawsWhatCouldShowIt) {
   auto redrawn = Screen();
   const int gx = model::ProjectX(5, 1, 5) + 2, gy = model::ProjectY(5, 1, 5) - 7;
   for (int y = gy; y < gy + 8; ++y)
-    for (int x = gx; x < gx + 8; ++x) repaired[static_cast<std::size_t>(320 * y + x)] =
-        redrawn[static_cast<std::size_t>(320 * y + x)];
+    for (int x = gx; x < gx + 8; ++x)
+      repaired[static_cast<std::size_t>(320 * y + x)] =
+          redrawn[static_cast<std::size_t>(320 * y + x)];
   EXPECT_TRUE(SameBesideTheReadouts(repaired, redrawn));
 }
 

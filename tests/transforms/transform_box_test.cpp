@@ -1,5 +1,7 @@
 // Turning and mirroring boxes of cells, and the rotation menu that does it to the whole model.
 
+#include "kubrant/transforms/transform_box.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "kubrant/model/block_codes.h"
 #include "kubrant/shell/data_files.h"
-#include "kubrant/transforms/transform_box.h"
 #include "tests/transforms/transforms_fixture.h"
 
 namespace kubrant::transforms::testing {
@@ -47,8 +48,8 @@ TEST_P(WholeModel, MovesASingleBlockAndTurnsItsShape) {
   Keys({keys::kEnter});
   ASSERT_TRUE(Run([&] { MainLoopKey(keys::kF6); }));
 
-  EXPECT_EQ(Cell(c.to.x, c.to.y, c.to.z), (model::Cell{static_cast<std::int16_t>(c.shape(kShape)),
-                                                        kColour}));
+  EXPECT_EQ(Cell(c.to.x, c.to.y, c.to.z),
+            (model::Cell{static_cast<std::int16_t>(c.shape(kShape)), kColour}));
   EXPECT_FALSE(Cell(c.from.x, c.from.y, c.from.z).Occupied());
   EXPECT_TRUE(CountsMatchTheGrid(state.model));
   EXPECT_EQ(state.cursor.x, 0);
@@ -118,24 +119,33 @@ struct BoxCase {
 };
 
 const BoxCase kBoxCases[] = {
-    {1, {2, 1, 6}, {3, 2, 3}}, {2, {2, 1, 6}, {3, 2, 3}}, {3, {5, 0, 9}, {4, 4, 2}},
-    {4, {5, 0, 9}, {4, 4, 2}}, {5, {0, 3, 1}, {2, 3, 3}}, {6, {0, 3, 1}, {2, 3, 3}},
+    {1, {2, 1, 6}, {3, 2, 3}},   {2, {2, 1, 6}, {3, 2, 3}},   {3, {5, 0, 9}, {4, 4, 2}},
+    {4, {5, 0, 9}, {4, 4, 2}},   {5, {0, 3, 1}, {2, 3, 3}},   {6, {0, 3, 1}, {2, 3, 3}},
     {7, {14, 6, 12}, {4, 5, 3}}, {8, {14, 6, 12}, {4, 5, 3}}, {9, {14, 6, 12}, {4, 5, 3}},
-    {1, {4, 0, 4}, {3, 3, 3}}, {4, {4, 0, 4}, {3, 3, 3}}, {6, {4, 0, 4}, {3, 3, 3}},
+    {1, {4, 0, 4}, {3, 3, 3}},   {4, {4, 0, 4}, {3, 3, 3}},   {6, {4, 0, 4}, {3, 3, 3}},
 };
 
 Position Destination(int mode, Position o, Position n) {
   const int u = o.x, v = o.y, w = o.z;
   switch (mode) {
-    case 1: return {w, v, n.x - 1 - u};
-    case 2: return {n.x - 1 - w, v, u};
-    case 3: return {v, n.x - 1 - u, w};
-    case 4: return {n.x - 1 - v, u, w};
-    case 5: return {u, n.y - 1 - w, v};
-    case 6: return {u, w, n.y - 1 - v};
-    case 7: return {u, n.y - 1 - v, w};
-    case 8: return {u, v, n.z - 1 - w};
-    default: return {n.x - 1 - u, v, w};
+    case 1:
+      return {w, v, n.x - 1 - u};
+    case 2:
+      return {n.x - 1 - w, v, u};
+    case 3:
+      return {v, n.x - 1 - u, w};
+    case 4:
+      return {n.x - 1 - v, u, w};
+    case 5:
+      return {u, n.y - 1 - w, v};
+    case 6:
+      return {u, w, n.y - 1 - v};
+    case 7:
+      return {u, n.y - 1 - v, w};
+    case 8:
+      return {u, v, n.z - 1 - w};
+    default:
+      return {n.x - 1 - u, v, w};
   }
 }
 
@@ -158,8 +168,8 @@ TEST_P(BoxModes, EveryCellGoesWhereItsModeSends) {
         if (id % 7 == 0) continue;  // some empty cells travel too
         Put(lo.x + u, lo.y + v, lo.z + w, id, id);
       }
-  ASSERT_TRUE(TransformBox(state, lo.x, lo.x + n.x - 1, lo.y, lo.y + n.y - 1, lo.z,
-                           lo.z + n.z - 1, c.mode));
+  ASSERT_TRUE(TransformBox(state, lo.x, lo.x + n.x - 1, lo.y, lo.y + n.y - 1, lo.z, lo.z + n.z - 1,
+                           c.mode));
   id = 0;
   for (int u = 0; u < n.x; ++u)
     for (int v = 0; v < n.y; ++v)

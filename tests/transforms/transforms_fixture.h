@@ -106,9 +106,7 @@ struct Transforms : editing::testing::Editor {
     platform.SaveRect(0, 0, 319, 199, state.underMenuSave);
   }
 
-  std::vector<std::uint8_t> Screen() const {
-    return {Pixels().begin(), Pixels().end()};
-  }
+  std::vector<std::uint8_t> Screen() const { return {Pixels().begin(), Pixels().end()}; }
   // The colours other than the panel's greys in text cells (row, c1..c2).
   std::vector<int> InkIn(int row, int c1, int c2) const {
     std::vector<int> inks;
@@ -153,8 +151,7 @@ struct Transforms : editing::testing::Editor {
   ::testing::AssertionResult ShowsExactlyTheRange() {
     const Box box = RangeBox(state);
     const auto toggle = [&] {
-      for (int x = box.low[0]; x <= box.high[0]; ++x)
-        ToggleRangeLayer(state, platform, Axis::X, x);
+      for (int x = box.low[0]; x <= box.high[0]; ++x) ToggleRangeLayer(state, platform, Axis::X, x);
       for (int z = box.low[2]; z <= box.high[2]; ++z)
         for (int y = box.low[1]; y <= box.high[1]; ++y) {
           const model::DotPosition at = model::SideDot(z, y);
@@ -182,11 +179,10 @@ struct Transforms : editing::testing::Editor {
   }
 
   model::Cell Cell(int x, int y, int z) const { return model::CellAt(state.model, x, y, z); }
-  void Put(int x, int y, int z, int code, int colour = 37) {
-    Editor::Put(x, y, z, code, colour);
-  }
+  void Put(int x, int y, int z, int code, int colour = 37) { Editor::Put(x, y, z, code, colour); }
   int ColumnCount(int x, int z) const {
-    return state.model.counts.ColumnCounts[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)];
+    return state.model.counts
+        .ColumnCounts[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)];
   }
 };
 
