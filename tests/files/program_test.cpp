@@ -45,8 +45,8 @@ class Program : public ::testing::Test {
     WriteDataFiles(data_);
   }
 
-  // The shipped shapes, help and manual, and pictures 2..24 each 8 x 1 pixels of colour n mod 16
-  // with every glyph a blank 8 x 8 picture.
+  // Small data files of known contents (the start-up tests' own): pictures 2..24 each 8 x 1
+  // pixels of colour n mod 16, here with every glyph a blank 8 x 8 picture.
   static void WriteDataFiles(const ScratchFolder& data) {
     std::string pictures = shell::testing::PictureFile();
     for (int g = 0; g < 121; ++g) {
@@ -57,9 +57,9 @@ class Program : public ::testing::Test {
       }
     }
     data.Write("KUBRANT.DT1", pictures);
-    for (const char* name : {"KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"}) {
-      data.Write(name, ReadHostFile(fs::path(KUBRANT_SOURCE_DIR) / "data" / name));
-    }
+    data.Write("KUBRANT.DT2", shell::testing::ShapeFile());
+    data.Write("KUBRANT.HLP", shell::testing::HelpFile());
+    data.Write("KUBRANT.DOC", shell::testing::ManualFile());
   }
 
   // Runs the kubrant program with the script; returns its exit status.
