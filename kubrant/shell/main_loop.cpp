@@ -4,8 +4,6 @@
 //
 // A platform error that leaves a command goes to the error trap here, which resumes in the file
 // menu; the loop then goes on with its last step.
-//
-// The print menu comes with a later part of the program; until then its command does nothing.
 
 #include "kubrant/shell/main_loop.h"
 
@@ -16,6 +14,7 @@
 #include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/picker.h"
+#include "kubrant/print/print_menu.h"
 #include "kubrant/shell/error_trap.h"
 #include "kubrant/shell/questions.h"
 #include "kubrant/toolkit/input_reader.h"
@@ -126,8 +125,13 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
     case kCommandLastRange:
       transforms::ReuseLastRange(state, platform);
       return 0;
-    case kCommandPrintMenu:  // the print menu
-    default:                 // End, and codes no key gives
+    case kCommandPrintMenu:
+      // A printer error shows the trap's box and goes on at the print menu's exit.
+      print::PrintMenu(state, platform, [&](const platform::PlatformError& error) {
+        ShowErrorBox(state, platform, error);
+      });
+      return 0;
+    default:  // End, and codes no key gives
       return 0;
   }
 }

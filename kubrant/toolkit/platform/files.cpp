@@ -54,6 +54,7 @@ std::string Platform::DataFileName(std::string_view name) { return files_->DataF
 void Platform::ChangeDrive(std::string_view drive) { files_->ChangeDrive(drive); }
 void Platform::ChangeDirectory(std::string_view path) { files_->ChangeDirectory(path); }
 void Platform::SetPrinterLineWidth(int width) { printer_->SetLineWidth(width); }
+void Platform::SetPrinterModel(PrinterModel model) { printer_->SetModel(model); }
 
 void Platform::EndProgram(int status) {
   // The system closed a DOS program's files at its end; a failure then has no one to tell.

@@ -25,6 +25,7 @@ class DrawInterpreter;
 class Speaker;
 class DosFiles;
 class Printer;
+enum class PrinterModel : int;
 
 enum class RasterOp { Replace, Xor };
 
@@ -102,6 +103,8 @@ class Platform {
   void ChangeDrive(std::string_view drive);
   void ChangeDirectory(std::string_view path);
   void SetPrinterLineWidth(int width);
+  // Which printer's codes the page pictures of the next print to a file are drawn with.
+  void SetPrinterModel(PrinterModel model);
   std::string CommandLineArguments() const { return commandLine_; }
   [[noreturn]] void EndProgram(int status = 0);
 

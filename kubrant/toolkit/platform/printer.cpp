@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "kubrant/toolkit/platform/errors.h"
 
@@ -70,6 +72,24 @@ std::unique_ptr<PrinterJob> StartCommand(const std::string& command, int lineWid
   return std::make_unique<PrinterJob>(ends[1], pid, lineWidth, "|" + command);
 }
 
+// The highest N of the pictures STEM-N.png already beside a print file, or 0.
+int LastPagePicture(const std::filesystem::path& stem) {
+  const std::string prefix = stem.filename().string() + "-";
+  int last = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(stem.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".png") != 0) {
+      continue;
+    }
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    last = std::max(last, std::stoi(digits));
+  }
+  return last;
+}
+
 }  // namespace
 
 PrinterJob::PrinterJob(int fd, int childPid, int lineWidth, std::string destination)
@@ -82,6 +102,21 @@ PrinterJob::~PrinterJob() {
     while (::waitpid(childPid_, &status, 0) < 0 && errno == EINTR) {
     }
   }
+}
+
+void PrinterJob::DrawPages(PrinterModel model) {
+  std::filesystem::path stem(destination_);
+  if (stem.parent_path().empty()) stem = std::filesystem::path(".") / stem;
+  stem.replace_extension();
+  const int first = LastPagePicture(stem) + 1;
+  emulation_ = std::make_unique<PrinterEmulation>(model, [stem, first](const PrintedPage& page) {
+    const std::string path = stem.string() + "-" + std::to_string(first + page.number - 1) + ".png";
+    try {
+      WritePng(RenderPage(page), path);
+    } catch (const SnapshotError&) {
+      PrinterError();
+    }
+  });
 }
 
 void PrinterJob::Write(std::string_view bytes) {
@@ -108,6 +143,7 @@ void PrinterJob::Write(std::string_view bytes) {
 }
 
 void PrinterJob::Send(std::string_view bytes) {
+  const std::string_view sent = bytes;
   // A command that has ended must not take the program down with SIGPIPE: block it while
   // writing and take away the one a failed write raised.
   sigset_t pipeSignal;
@@ -134,6 +170,7 @@ void PrinterJob::Send(std::string_view bytes) {
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (failed) PrinterError();
+  if (emulation_) emulation_->Feed(sent);
 }
 
 void PrinterJob::Close() {
@@ -142,6 +179,15 @@ void PrinterJob::Close() {
   if (fd_ >= 0) {
     failed = ::close(fd_) != 0 && errno != EINTR;
     fd_ = -1;
+  }
+  if (emulation_ && !failed) {
+    // The last page still in the printer comes out with the end of the print.
+    try {
+      emulation_->Finish();
+    } catch (const PlatformError&) {
+      failed = true;
+    }
+    emulation_.reset();
   }
   if (childPid_ > 0) {
     int status = 0;
@@ -172,7 +218,9 @@ std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) cons
     // Prints to one named file follow each other; none replaces an earlier one.
     const int fd = ::open(destination_->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) PrinterError();
-    return std::make_unique<PrinterJob>(fd, -1, lineWidth_, *destination_);
+    auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, *destination_);
+    job->DrawPages(model_);
+    return job;
   }
   int next = 1;
   if (DIR* dir = ::opendir(currentFolder.c_str())) {
@@ -189,7 +237,11 @@ std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) cons
     std::snprintf(name, sizeof name, "PRINT%03d.PRN", next);
     const std::string path = currentFolder + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return std::make_unique<PrinterJob>(fd, -1, lineWidth_, path);
+    if (fd >= 0) {
+      auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, path);
+      job->DrawPages(model_);
+      return job;
+    }
     if (errno != EEXIST) break;
   }
   PrinterError();

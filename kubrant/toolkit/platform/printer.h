@@ -5,6 +5,9 @@
 // on from the highest such file there, so an earlier print is never overwritten.
 //
 // Any failure to open or write the destination is the printer error 27.
+//
+// A print to a file also comes out as pictures of its pages beside it (PRINT001-1.png, ...),
+// drawn by the printer emulation from the bytes that reached the file.
 
 #include <memory>
 #include <optional>
@@ -12,6 +15,7 @@
 #include <string_view>
 
 #include "kubrant/toolkit/platform/host_settings.h"
+#include "kubrant/toolkit/platform/printer_emulation.h"
 
 namespace kubrant::platform {
 
@@ -29,6 +33,9 @@ class PrinterJob {
   // Ends the print; for a command, waits for it and raises 27 when it failed.
   void Close();
   const std::string& Destination() const { return destination_; }
+  // Draws every page the job prints as a picture beside the destination file, as the given
+  // printer would print it; page pictures already there are numbered on from, never replaced.
+  void DrawPages(PrinterModel model);
 
  private:
   void Send(std::string_view bytes);
@@ -38,6 +45,7 @@ class PrinterJob {
   int lineWidth_ = 255;
   int column_ = 0;
   std::string destination_;
+  std::unique_ptr<PrinterEmulation> emulation_;
 };
 
 class Printer {
@@ -48,6 +56,8 @@ class Printer {
   // inserted). 1..255, else error 5. The device starts at 80.
   void SetLineWidth(int width);
   int LineWidth() const { return lineWidth_; }
+  // The printer the page pictures of a print to a file are drawn as.
+  void SetModel(PrinterModel model) { model_ = model; }
 
   // Opens the destination; currentFolder is where a default numbered file goes.
   std::unique_ptr<PrinterJob> Open(const std::string& currentFolder) const;
@@ -55,6 +65,7 @@ class Printer {
  private:
   std::optional<std::string> destination_;
   int lineWidth_ = 80;
+  PrinterModel model_ = PrinterModel::Ibm;
 };
 
 }  // namespace kubrant::platform
