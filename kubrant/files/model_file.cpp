@@ -41,7 +41,8 @@ void Quietly(Operation operation) {
 }
 
 void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text) {
-  platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox], platform::RasterOp::Replace);
+  platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox],
+                    platform::RasterOp::Replace);
   toolkit::WriteLabel(platform, text, 13, 14, 1, 7);
 }
 

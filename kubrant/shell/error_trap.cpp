@@ -68,10 +68,10 @@ bool BoxAndWait(ProgramState& state, platform::Platform& platform, const Platfor
   // A failing input device cannot hold the trap either.
   // An Esc given with the mouse counts once, or the menu resumed would close at once.
   const bool answered = shown && Tried([&] {
-    while (toolkit::ReadCommand(state, platform) != toolkit::kCommandEsc) {
-    }
-    model::WaitForEscButtonsUp(state, platform);
-  });
+                          while (toolkit::ReadCommand(state, platform) != toolkit::kCommandEsc) {
+                          }
+                          model::WaitForEscButtonsUp(state, platform);
+                        });
   Tried([&] { platform.PutImage(0, 0, state.ScreenBuffer(), RasterOp::Replace); });
   return answered;
 }

@@ -21,11 +21,17 @@ TEST(ErrorMessage, TableAndDefault) {
     int number;
     const char* message;
   } cases[] = {
-      {5, "   INVALID DRIVE.    "},  {53, "   FILE NOT FOUND.   "}, {61, "     DISK FULL.      "},
-      {70, "DISK WRITE PROTECTED."},  {71, "   DISK NOT READY.   "}, {72, "  DISK MEDIA ERROR.  "},
-      {76, "   PATH NOT FOUND.   "},  {27, "    PRINTER ERROR.   "},
+      {5, "   INVALID DRIVE.    "},
+      {53, "   FILE NOT FOUND.   "},
+      {61, "     DISK FULL.      "},
+      {70, "DISK WRITE PROTECTED."},
+      {71, "   DISK NOT READY.   "},
+      {72, "  DISK MEDIA ERROR.  "},
+      {76, "   PATH NOT FOUND.   "},
+      {27, "    PRINTER ERROR.   "},
       // Any other: the number and the place, centred in the 21 cells.
-      {62, "    62 ReadBytes     "},  {55, "55 OpenByteFileWithAV"},
+      {62, "    62 ReadBytes     "},
+      {55, "55 OpenByteFileWithAV"},
   };
   for (const auto& c : cases) {
     const std::string place = c.number == 55 ? "OpenByteFileWithAVeryLongName" : "ReadBytes";

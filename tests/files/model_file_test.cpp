@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"NineBytes", kHeaderV2 + Bytes({1}), false},
         DecodeCase{"FourteenBytes", kHeaderV2 + Record(0, 0, 0, 1, 1), true},
         DecodeCase{"ThirteenBytes", kHeaderV2 + Record(0, 0, 0, 1, 1).substr(0, 5), false},
-        DecodeCase{"HeaderOnly", kHeaderV2, true},
-        DecodeCase{"VersionZero", Full(0, ""), false}, DecodeCase{"VersionThree", Full(3, ""), false},
+        DecodeCase{"HeaderOnly", kHeaderV2, true}, DecodeCase{"VersionZero", Full(0, ""), false},
+        DecodeCase{"VersionThree", Full(3, ""), false},
         DecodeCase{"VersionOne", Full(1, Record(17, 10, 17, 332, 0)), true},
         DecodeCase{"XOutside", Full(2, Record(18, 0, 0, 1, 1)), false},
         DecodeCase{"YOutside", Full(2, Record(0, 11, 0, 1, 1)), false},
@@ -115,7 +115,8 @@ TEST(Encode, FullModelIs21392BytesBackRowFirstThenUpwardsXFastest) {
   for (int z = 0; z < model::kGridDepth; ++z)
     for (int y = 0; y < model::kGridHeight; ++y)
       for (int x = 0; x < model::kGridWidth; ++x) {
-        model::SetCell(m, x, y, z, static_cast<std::int16_t>(1 + x), static_cast<std::int16_t>(1 + y));
+        model::SetCell(m, x, y, z, static_cast<std::int16_t>(1 + x),
+                       static_cast<std::int16_t>(1 + y));
         model::AddCounts(m, x, y, z);
       }
   const std::string bytes = EncodeModelFile(m, 0, 3);
@@ -147,8 +148,8 @@ TEST_F(FilesTest, SaveWritesTheFileKeepsTheCursorAndNamesTheModel) {
   state_->carriedByte = 0xAB;
   state_->cursor = {5, 6, 7};
   SaveModel(*state_, platform_, "ROBOT.KBR", "ROBOT");
-  EXPECT_EQ(ReadFile("ROBOT.KBR"), Bytes({2, 0, 0xAB, 9, 0, 0, 0, 0}) + Record(17, 10, 17, 332, 144) +
-                                       Record(0, 0, 0, 1151, 4));
+  EXPECT_EQ(ReadFile("ROBOT.KBR"), Bytes({2, 0, 0xAB, 9, 0, 0, 0, 0}) +
+                                       Record(17, 10, 17, 332, 144) + Record(0, 0, 0, 1151, 4));
   EXPECT_EQ(state_->settings.currentModelName, "ROBOT");
   EXPECT_EQ(state_->cursor.x, 5);
   EXPECT_EQ(state_->cursor.y, 6);
@@ -218,14 +219,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DecodeCase{"Empty", "", false},
                       DecodeCase{"NineBytes", kHeaderV2 + Bytes({1}), false},
                       DecodeCase{"VersionThree", Full(3, Record(0, 0, 0, 1, 1)), false},
-                      DecodeCase{"LastRecordOutside", Full(2, Record(0, 0, 0, 1, 1) + Record(0, 0, 40, 1, 1)), false},
+                      DecodeCase{"LastRecordOutside",
+                                 Full(2, Record(0, 0, 0, 1, 1) + Record(0, 0, 40, 1, 1)), false},
                       DecodeCase{"Background200", Bytes({2, 0, 0, 200, 0, 0, 0, 0}), false},
                       DecodeCase{"Huge", Full(2, std::string(60000, '\0')), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, LoadingAMissingFileRaisesNotFoundAndCreatesNothing) {
   Put(1, 1, 1, 5, 40);
-  EXPECT_EQ(ErrorOf([&] { LoadModel(*state_, platform_, "GONE.KBR"); }), platform::kErrorFileNotFound);
+  EXPECT_EQ(ErrorOf([&] { LoadModel(*state_, platform_, "GONE.KBR"); }),
+            platform::kErrorFileNotFound);
   EXPECT_TRUE(FolderNames().empty());
   EXPECT_EQ(model::CellAt(state_->model, 1, 1, 1).blockCode, 5);
   EXPECT_FALSE(AnyFileOpen());

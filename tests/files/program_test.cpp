@@ -51,7 +51,8 @@ class Program : public ::testing::Test {
     std::string pictures = shell::testing::PictureFile();
     for (int g = 0; g < 121; ++g) {
       for (int word = 0; word < 18; ++word) {
-        const std::size_t at = model::kGlyphBlockOffset + 2u * static_cast<std::size_t>(g + 121 * word);
+        const std::size_t at =
+            model::kGlyphBlockOffset + 2u * static_cast<std::size_t>(g + 121 * word);
         pictures[at] = static_cast<char>(word < 2 ? 8 : 0);
         pictures[at + 1] = 0;
       }
@@ -69,10 +70,11 @@ class Program : public ::testing::Test {
       std::ofstream out(scriptFile);
       out << script;
     }
-    const std::string command = "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
-                                scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() +
-                                "' KUBRANT_DATA='" + data_.Path().string() + "' '" KUBRANT_PROGRAM
-                                "' > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
+    const std::string command =
+        "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
+        scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() + "' KUBRANT_DATA='" +
+        data_.Path().string() + "' '" KUBRANT_PROGRAM "' > '" +
+        (work_.Path() / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -88,7 +90,8 @@ class Program : public ::testing::Test {
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
     if (bytes.size() != 1u + 64000u + 16u || bytes[0] != 'G') return screen;
     screen.mode = platform::VideoMode::Graphics;
-    for (std::size_t i = 0; i < 64000; ++i) screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
+    for (std::size_t i = 0; i < 64000; ++i)
+      screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
     return screen;
   }
   // Row `row` (from 1) of a text-mode dump; empty for a graphics dump.
@@ -96,7 +99,8 @@ class Program : public ::testing::Test {
     const std::string bytes = ReadHostFile(work_.Path() / name);
     if (bytes.size() != 1u + 4000u + 2u || bytes[0] != 'T') return {};
     std::string text;
-    for (int c = 0; c < 80; ++c) text += bytes[1 + 2 * static_cast<std::size_t>((row - 1) * 80 + c)];
+    for (int c = 0; c < 80; ++c)
+      text += bytes[1 + 2 * static_cast<std::size_t>((row - 1) * 80 + c)];
     return text;
   }
   std::string Log() const { return ReadHostFile(work_.Path() / "log.txt"); }
@@ -113,14 +117,12 @@ std::string SaveAs(const std::string& name) {
 }
 
 TEST_F(Program, SaveClearLoadFromThePickerAndSaveAgainGivesTheSameModel) {
-  const std::string script = kPastTitle +
-                             "key Enter\nkey Right\nkey Enter\nkey PgUp\nkey Enter\n" +  // 3 blocks
-                             SaveAs("ROBOT") + "key Esc\n" +
-                             "key F3\nkey y\n" +  // clear
-                             "key F9\nkey Enter\n" + DumpLine("picker") +
-                             "key Enter\n" +  // entry 0, ROBOT
-                             "key F9\nkey Down\nkey Enter\n" + DumpLine("offered") +
-                             kClearName + "type COPY\nkey Enter\nkey Esc\n";
+  const std::string script =
+      kPastTitle + "key Enter\nkey Right\nkey Enter\nkey PgUp\nkey Enter\n" +  // 3 blocks
+      SaveAs("ROBOT") + "key Esc\n" + "key F3\nkey y\n" +                      // clear
+      "key F9\nkey Enter\n" + DumpLine("picker") + "key Enter\n" +             // entry 0, ROBOT
+      "key F9\nkey Down\nkey Enter\n" + DumpLine("offered") + kClearName +
+      "type COPY\nkey Enter\nkey Esc\n";
   ASSERT_EQ(Run(script), 0) << Log();
 
   const std::string robot = ReadHostFile(drive_.Path() / "ROBOT.KBR");
@@ -161,15 +163,15 @@ TEST_F(Program, OverwriteQuestionNoKeepsTheFileYesReplacesIt) {
 TEST_F(Program, ChangePathToAMissingFolderReportsItAndKeepsTheStoredPath) {
   fs::create_directories(drive_.Path() / "MODELS" / "OLD");
   const std::string changePath = "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath;
-  const std::string script = kPastTitle + changePath + "type C:\\NOWHERE\nkey Enter\n" +
-                             DumpLine("error") + "key Enter\n" + DumpLine("still") + "key Esc\n" +
-                             DumpLine("menu") +
-                             // the picker shows the place unchanged
-                             "key Up\nkey Up\nkey Enter\n" + DumpLine("picker") + "key Esc\n" +
-                             // a relative change is stored in full
-                             "key Down\nkey Down\nkey Enter\n" + kClearPath + "type MODELS\nkey Enter\n" +
-                             "key Enter\n" + kClearPath + "type OLD\nkey Enter\n" +
-                             "key Up\nkey Up\nkey Enter\n" + DumpLine("picker2") + "key Esc\nkey Esc\n";
+  const std::string script =
+      kPastTitle + changePath + "type C:\\NOWHERE\nkey Enter\n" + DumpLine("error") +
+      "key Enter\n" + DumpLine("still") + "key Esc\n" + DumpLine("menu") +
+      // the picker shows the place unchanged
+      "key Up\nkey Up\nkey Enter\n" + DumpLine("picker") + "key Esc\n" +
+      // a relative change is stored in full
+      "key Down\nkey Down\nkey Enter\n" + kClearPath + "type MODELS\nkey Enter\n" + "key Enter\n" +
+      kClearPath + "type OLD\nkey Enter\n" + "key Up\nkey Up\nkey Enter\n" + DumpLine("picker2") +
+      "key Esc\nkey Esc\n";
   ASSERT_EQ(Run(script), 0) << Log();
   const platform::Screen error = Dumped("error");
   EXPECT_EQ(TextAt(error, 13, 10, 21, 4, 7), "   PATH NOT FOUND.   ");
@@ -247,10 +249,11 @@ TEST_F(Program, ModelNamedAtStartIsLoaded) {
   { std::ofstream(scriptFile) << script; }
   const std::string command = "cd '" + drive_.Path().string() +
                               "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" + scriptFile.string() +
-                              "' KUBRANT_DATA='" + data_.Path().string() + "' '" KUBRANT_PROGRAM
-                              "' F=ROBOT.KBR > /dev/null 2>&1";
+                              "' KUBRANT_DATA='" + data_.Path().string() +
+                              "' '" KUBRANT_PROGRAM "' F=ROBOT.KBR > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR"), Bytes({2, 0, 0, 7, 0, 0, 0, 0, 4, 0, 4, 0, 9, 40}));
+  EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR"),
+            Bytes({2, 0, 0, 7, 0, 0, 0, 0, 4, 0, 4, 0, 9, 40}));
 }
 
 TEST_F(Program, PickerListsSortedNamesAndMovesByTheRules) {
@@ -273,7 +276,7 @@ TEST_F(Program, PickerListsSortedNamesAndMovesByTheRules) {
   EXPECT_TRUE(testing::Highlighted(picker, 5, 3));
   EXPECT_TRUE(testing::Highlighted(Dumped("refused"), 5, 21));  // 2 + 4 > 5: stays on entry 2
   EXPECT_FALSE(testing::Highlighted(Dumped("refused"), 6, 3));
-  EXPECT_TRUE(testing::Highlighted(Dumped("escape"), 6, 12));   // 1 + 4 = 5, "<ESCAPE>"
+  EXPECT_TRUE(testing::Highlighted(Dumped("escape"), 6, 12));  // 1 + 4 = 5, "<ESCAPE>"
   // Enter on "<ESCAPE>" and Esc both give the menu back as it was.
   EXPECT_EQ(Dumped("back").pixels, Dumped("menu").pixels);
   EXPECT_EQ(Dumped("back-esc").pixels, Dumped("menu").pixels);
@@ -284,9 +287,10 @@ TEST_F(Program, PickerShowsTheFirst64NamesOrSaysThereAreNone) {
   for (int i = 0; i < 70; ++i) many.Write("M" + std::to_string(100 + i) + ".KBR", "");
   fs::create_directories(drive_.Path() / "NONE");
   const std::string pathTo = "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath + "type ";
-  const std::string script = kPastTitle + pathTo + "\\MANY\nkey Enter\nkey Up\nkey Up\nkey Enter\n" +
-                             DumpLine("many") + "key Esc\n" + "key Down\nkey Down\nkey Enter\n" +
-                             kClearPath + "type \\NONE\nkey Enter\nkey Up\nkey Up\nkey Enter\n" +
+  const std::string script = kPastTitle + pathTo +
+                             "\\MANY\nkey Enter\nkey Up\nkey Up\nkey Enter\n" + DumpLine("many") +
+                             "key Esc\n" + "key Down\nkey Down\nkey Enter\n" + kClearPath +
+                             "type \\NONE\nkey Enter\nkey Up\nkey Up\nkey Enter\n" +
                              DumpLine("none") + "key Esc\nkey Esc\n";
   ASSERT_EQ(Run(script), 0) << Log();
   const platform::Screen many64 = Dumped("many");
@@ -334,19 +338,18 @@ TEST_F(Program, ChangeOfPathToADriveAloneKeepsThatDrivesDirectory) {
   const std::string pathTo = "key F9\nkey Down\nkey Down\nkey Enter\n" + kClearPath + "type ";
   const std::string picker = "key Up\nkey Up\nkey Enter\n";
   const std::string script =
-      kPastTitle + pathTo + "D:\\SUB\nkey Enter\n" + "key Enter\n" + kClearPath + "type C:\\MODELS\nkey Enter\n" +
-      picker + DumpLine("c-models") + "key Esc\n" + "key Down\nkey Down\nkey Enter\n" + kClearPath +
-      "type D:\nkey Enter\n" + picker + DumpLine("d-alone") + "key Esc\n" +
-      "key Down\nkey Down\nkey Enter\n" + kClearPath + "type \\\nkey Enter\n" + picker +
-      DumpLine("d-root") + "key Esc\nkey Esc\n";
+      kPastTitle + pathTo + "D:\\SUB\nkey Enter\n" + "key Enter\n" + kClearPath +
+      "type C:\\MODELS\nkey Enter\n" + picker + DumpLine("c-models") + "key Esc\n" +
+      "key Down\nkey Down\nkey Enter\n" + kClearPath + "type D:\nkey Enter\n" + picker +
+      DumpLine("d-alone") + "key Esc\n" + "key Down\nkey Down\nkey Enter\n" + kClearPath +
+      "type \\\nkey Enter\n" + picker + DumpLine("d-root") + "key Esc\nkey Esc\n";
   const fs::path scriptFile = work_.Path() / "script.txt";
   { std::ofstream(scriptFile) << script; }
-  const std::string command = "cd '" + drive_.Path().string() +
-                              "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" + scriptFile.string() +
-                              "' KUBRANT_DRIVES='C=" + drive_.Path().string() + ";D=" +
-                              d.Path().string() + "' KUBRANT_DATA='" + data_.Path().string() +
-                              "' '" KUBRANT_PROGRAM "' > '" + (work_.Path() / "log.txt").string() +
-                              "' 2>&1";
+  const std::string command =
+      "cd '" + drive_.Path().string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
+      scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive_.Path().string() +
+      ";D=" + d.Path().string() + "' KUBRANT_DATA='" + data_.Path().string() +
+      "' '" KUBRANT_PROGRAM "' > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << Log();
   EXPECT_EQ(TextAt(Dumped("c-models"), 3, 16, 9, 4, 7), "C:\\MODELS");
   EXPECT_EQ(TextAt(Dumped("d-alone"), 3, 17, 6, 4, 7), "D:\\SUB");
@@ -356,12 +359,13 @@ TEST_F(Program, ChangeOfPathToADriveAloneKeepsThatDrivesDirectory) {
 TEST_F(Program, HelpKeysOfTheMenuThePickerAndTheQuestions) {
   drive_.Write("A.KBR", Bytes({2, 0, 0, 7, 0, 0, 0, 0}));
   const std::string script =
-      kPastTitle + "key F9\nkey F1\n" + DumpLine("menu-help") + "key Esc\n" + "key Enter\nkey F1\n" +
-      DumpLine("picker-help") + "key Esc\nkey Esc\n" + SaveAs("A") + "key F1\n" +
-      DumpLine("overwrite-f1") + "key F10\n" + DumpLine("overwrite-help") + "key Esc\n" +
-      DumpLine("overwrite-back") + "key n\nkey Esc\n" + "key F3\nkey F1\n" + DumpLine("clear-f1") +
-      "key F10\n" + DumpLine("clear-help") + "key Esc\nkey n\n" + "key F10\nkey F10\n" +
-      DumpLine("quit-f10") + "key F1\n" + DumpLine("quit-help") + "key Esc\nkey n\n";
+      kPastTitle + "key F9\nkey F1\n" + DumpLine("menu-help") + "key Esc\n" +
+      "key Enter\nkey F1\n" + DumpLine("picker-help") + "key Esc\nkey Esc\n" + SaveAs("A") +
+      "key F1\n" + DumpLine("overwrite-f1") + "key F10\n" + DumpLine("overwrite-help") +
+      "key Esc\n" + DumpLine("overwrite-back") + "key n\nkey Esc\n" + "key F3\nkey F1\n" +
+      DumpLine("clear-f1") + "key F10\n" + DumpLine("clear-help") + "key Esc\nkey n\n" +
+      "key F10\nkey F10\n" + DumpLine("quit-f10") + "key F1\n" + DumpLine("quit-help") +
+      "key Esc\nkey n\n";
   ASSERT_EQ(Run(script), 0) << Log();
   const auto page = [&](const std::string& dump) { return DumpedTextRow(dump, 24).substr(29, 19); };
   EXPECT_EQ(page("menu-help"), "KUBRANT Help Page N");
@@ -403,11 +407,11 @@ Ended RunHere(const ScratchFolder& drive, const ScratchFolder& data, const std::
 }
 
 TEST_F(Program, QuitNoAndEscPutTheScreenBackOtherKeysAndTheMouseAreIgnored) {
-  const std::string script = kPastTitle + "key Enter\n" + DumpLine("before") + "key F10\n" +
-                             DumpLine("asked") + "key q\nkey Enter\nkey F10\nbuttons 1\nbuttons 0\n" +
-                             DumpLine("still") + "key n\n" + DumpLine("after-n") + "key F10\nkey Esc\n" +
-                             DumpLine("after-esc") + "key F3\nkey F1\n" + DumpLine("clear-asked") +
-                             "key N\n" + DumpLine("after-clear-no");
+  const std::string script =
+      kPastTitle + "key Enter\n" + DumpLine("before") + "key F10\n" + DumpLine("asked") +
+      "key q\nkey Enter\nkey F10\nbuttons 1\nbuttons 0\n" + DumpLine("still") + "key n\n" +
+      DumpLine("after-n") + "key F10\nkey Esc\n" + DumpLine("after-esc") + "key F3\nkey F1\n" +
+      DumpLine("clear-asked") + "key N\n" + DumpLine("after-clear-no");
   const Ended end = RunHere(drive_, data_, script);
   EXPECT_EQ(end.status, 0);
   const platform::Screen before = Dumped("before");
