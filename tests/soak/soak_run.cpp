@@ -198,15 +198,13 @@ class SoakFrontend : public platform::Frontend {
   int quietPolls_ = 0;
 };
 
-// Names and contents (or only sizes) of every file under a folder.
-std::map<std::string, std::string> Snapshot(const fs::path& folder, bool contents = true) {
+// Names and contents of every file under a folder.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   if (!fs::exists(folder)) return files;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     const std::string name = fs::relative(e.path(), folder).string();
-    if (e.is_regular_file() && !contents) {
-      files[name] = std::to_string(e.file_size());
-    } else if (e.is_regular_file()) {
+    if (e.is_regular_file()) {
       std::ifstream in(e.path(), std::ios::binary);
       std::ostringstream s;
       s << in.rdbuf();
@@ -216,6 +214,17 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder, bool content
     }
   }
   return files;
+}
+
+// The names in a folder that others may be changing too (the start folder): only what our
+// run could have added counts, so names that come and go on their own are ignored below.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string CountsFault(const model::Model& m) {
@@ -321,7 +330,7 @@ SoakReport RunSoak(const SoakOptions& options) {
   WriteFile(options.work / "OUTSIDE.KBR", RandomModelFile(random, 5));
   const auto dataBefore = Snapshot(data);
   const auto besideBefore = Snapshot(beside);
-  const auto startBefore = Snapshot(fs::current_path(), false);
+  const auto startBefore = Names(fs::current_path());
   std::vector<std::string> topBefore;
   for (const auto& e : fs::directory_iterator(options.work)) topBefore.push_back(e.path().string());
 
@@ -404,8 +413,14 @@ SoakReport RunSoak(const SoakOptions& options) {
 
   if (Snapshot(data) != dataBefore) report.faults.push_back("the data files changed");
   if (Snapshot(beside) != besideBefore) report.faults.push_back("a folder beside the drives changed");
-  if (Snapshot(fs::current_path(), false) != startBefore)
-    report.faults.push_back("the start folder changed");
+  // A new name in the start folder that looks like one of ours (upper-case 8.3, as the program
+  // writes every file) is a file written outside the scratch drives.
+  for (const auto& name : Names(fs::current_path())) {
+    const bool ours = platform::IsDosName(name) &&
+                      std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (ours && !std::binary_search(startBefore.begin(), startBefore.end(), name))
+      report.faults.push_back("the program wrote " + name + " in the start folder");
+  }
   std::vector<std::string> topAfter;
   for (const auto& e : fs::directory_iterator(options.work)) {
     if (e.path().filename() != "replay.script") topAfter.push_back(e.path().string());
