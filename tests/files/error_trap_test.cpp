@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "kubrant/shell/main_loop.h"
 #include "kubrant/toolkit/platform/errors.h"
 
 namespace kubrant::shell {
@@ -107,6 +108,20 @@ TEST_F(Trap, AnErrorWhileTheBoxIsDrawnEndsTheTrapNotTheProgram) {
   FileMenuCommand(*state_, platform_);
   EXPECT_TRUE(frontend_.seen.empty());
   EXPECT_EQ(platform_.GetScreen().pixels, before_);
+}
+
+TEST_F(Trap, ModelNamedAtStartThatCannotBeReadShowsTheBoxOverTheEditingScreen) {
+  state_->settings.loadAtStart = 1;
+  state_->settings.currentFileName = "GONE.KBR";
+  frontend_.Keys({"\r", "\r", "\x1b", "\x1b"});  // two title screens, the box, the menu
+  TitleSequence(*state_, platform_);
+  EXPECT_TRUE(frontend_.AllTyped());
+  ASSERT_EQ(frontend_.seen.size(), 4u);
+  const platform::Screen& box = frontend_.seen[2];
+  EXPECT_EQ(TextAt(box, 13, 10, 21, 4, 7), "   FILE NOT FOUND.   ");
+  EXPECT_EQ(box.Pixel(0, 150), 2);  // the floor of the editing screen, not the title
+  EXPECT_EQ(TextAt(frontend_.seen[3], 2, 5, 10, 4, 7), "FILE  MENU");
+  EXPECT_TRUE(FolderNames().empty());  // nothing was created
 }
 
 TEST_F(Trap, OutOfMemoryEndsTheProgramInTheTextMode) {
