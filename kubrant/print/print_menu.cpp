@@ -39,7 +39,7 @@ void DrawMenu(ProgramState& state, platform::Platform& platform) {
   Label(platform, SizeText(s.printOrientation), kSizeRow, kValueColumn);
   Label(platform, "COLORS=", kColoursRow, 4);
   Label(platform, ColoursText(s.printInversion), kColoursRow, kValueColumn);
-  Label(platform, "BEGIN PRINTING", kBeginRow, 3);
+  Label(platform, "**BEGIN PRINTING**", kBeginRow, 3);
   Label(platform, "HELP          F1", kHelpRow, 3);
   Label(platform, "EXIT MENU     ESC", kExitRow, 3);
 }
