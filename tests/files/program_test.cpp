@@ -273,6 +273,14 @@ TEST_F(Program, PickerListsSortedNamesAndMovesByTheRules) {
     EXPECT_EQ(TextAt(picker, PickerRow(i), PickerColumn(i), 1, 1, 7), expected[i]) << i;
   }
   EXPECT_EQ(TextAt(picker, 6, 12, 8, 1, 7), "<ESCAPE>");
+  // The frame: black edge, raised bevel light at the top and right, dark at the left and bottom.
+  EXPECT_EQ(picker.Pixel(0, 0), 11);
+  EXPECT_EQ(picker.Pixel(319, 199), 11);
+  EXPECT_EQ(picker.Pixel(3, 3), 15);
+  EXPECT_EQ(picker.Pixel(318, 198), 15);
+  EXPECT_EQ(picker.Pixel(1, 198), 8);
+  EXPECT_EQ(picker.Pixel(3, 196), 8);
+  EXPECT_EQ(picker.Pixel(4, 100), 7);
   EXPECT_TRUE(testing::Highlighted(picker, 5, 3));
   EXPECT_TRUE(testing::Highlighted(Dumped("refused"), 5, 21));  // 2 + 4 > 5: stays on entry 2
   EXPECT_FALSE(testing::Highlighted(Dumped("refused"), 6, 3));
