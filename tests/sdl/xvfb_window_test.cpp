@@ -219,6 +219,14 @@ class XvfbWindowTest : public testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // mapped and drawn
   }
 
+  // Waits for the probe to end; its exit status (-1 when it did not end).
+  int ProbeStatus() {
+    const int status = WaitFor(probe_, std::chrono::seconds(10));
+    if (status >= 0) probe_ = -1;
+    return status;
+  }
+  std::string ProbeErrors() const { return ReadFile(dir_ / "stderr.txt") + "\nlog:\n" + ReadFile(log_); }
+
   bool WaitForLog(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -300,8 +308,7 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
   Shell("xdotool key --delay 20 a shift+a asciitilde space F3 shift+F3 shift+F5 shift+F6 shift+F7 alt+F5 alt+F6 "
         "ctrl+F5 ctrl+a ctrl+z Return KP_Enter Escape BackSpace Tab Home End Delete Prior Next Up Down Left Right "
         "KP_Home alt+x KP_7 KP_Enter F1 F10");
-  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0) << "the probe did not end on F10";
-  probe_ = -1;
+  ASSERT_EQ(ProbeStatus(), 0) << "the probe did not end on F10: " << ProbeErrors();
   const std::vector<std::string> expected = {
       "74", "67",                            // t, g
       "61", "41", "7e", "20",                // a A ~ space
@@ -359,8 +366,7 @@ TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
   Shell("xdotool mousemove_relative -- 40 40");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   Shell("xdotool key F10");
-  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
-  probe_ = -1;
+  ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
   EXPECT_EQ(motion(), std::make_pair(20, -10));
   EXPECT_EQ(LogLines("buttons", false), (std::vector<std::string>{"1", "0"}));
   EXPECT_EQ(LogLines("key", true), std::vector<std::string>{"00 44"});
@@ -418,8 +424,7 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   for (int i = 0; i < 100 && !fs::exists(second); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(fs::exists(second));
   Shell("xdotool key F10");
-  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
-  probe_ = -1;
+  ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
   // The window's own keys never reach the program.
   EXPECT_EQ(LogLines("key", true), std::vector<std::string>{"00 44"});
 }
@@ -432,8 +437,7 @@ TEST_F(XvfbWindowTest, TonesPlayAtTheirPitchAndTimeWithoutClicks) {
   ASSERT_TRUE(WaitForLog("tones"));
   std::this_thread::sleep_for(std::chrono::milliseconds(900));
   Shell("xdotool key F10");
-  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
-  probe_ = -1;
+  ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
 
   const std::string bytes = ReadFile(audio);
   fs::remove(audio);
@@ -480,8 +484,7 @@ TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
   ASSERT_EQ(t.width, 640);
   EXPECT_EQ(Show(t.At(5, 2)), Show(TextColourToRgb(1)));
   Shell("xdotool key Escape");
-  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
-  probe_ = -1;
+  ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
   EXPECT_TRUE(WaitForLog("dismissed", std::chrono::milliseconds(100)));
   // The message went to standard error too: its one non-blank row, a full block, without the
   // blank rows around it (other libraries may have written lines of their own).
@@ -497,8 +500,7 @@ TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {
   while (LogLines("key", true).size() < 5 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   Shell("xdotool key z F10");
-  ASSERT_EQ(WaitFor(probe_, std::chrono::seconds(10)), 0);
-  probe_ = -1;
+  ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
   EXPECT_EQ(LogLines("key", true), (std::vector<std::string>{"61", "62", "00 3d", "00 56", "01", "7a", "00 44"}));
 }
 

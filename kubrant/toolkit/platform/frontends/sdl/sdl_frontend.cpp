@@ -62,6 +62,8 @@ constexpr int kQuickPollLimit = 8;
 // The input reader's poll reads the key, the buttons and the motion.
 constexpr int kReadsPerRound = 3;
 constexpr int kScanF10 = 68;
+// Time the X server gets to deliver SDL's last wake-up message before the window goes.
+constexpr Uint32 kWakeupSettleMs = 50;
 
 std::uint32_t Argb(Rgb c) {
   return 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
@@ -502,6 +504,16 @@ class SdlFrontend::Impl {
   }
 
   void DestroyWindow() {
+    if (window_ != nullptr) {
+      // The user sees the window go at once. SDL wakes its own event wait by sending the window
+      // a message over a second X connection; one may still be on its way from the last key,
+      // and if the server handled it after the window was destroyed, Xlib would end the
+      // program with an X error. The X server gets a moment to deliver it first.
+      SDL_HideWindow(window_);
+      SDL_PumpEvents();
+      SDL_Delay(kWakeupSettleMs);
+      SDL_PumpEvents();
+    }
     if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
