@@ -213,5 +213,18 @@ TEST_F(Transforms, EraseEmptiesTheRangeAndLowersTheCounts) {
   EXPECT_TRUE(CountsMatchTheGrid(state.model));
 }
 
+TEST_F(Transforms, AMovedBoxLeavesNoFloorMarksWhereItsColumnsWereEmptied) {
+  // The markers of the box's columns went on while the columns were occupied; the move empties
+  // them before the box slides away.
+  Put(5, 0, 5, 10, 40);
+  Put(6, 0, 5, 11, 41);
+  model::RedrawAll(state, platform);
+  Marked(5, 0, 5, 6, 0, 5);
+  Keys({keys::kRight, keys::kRight, keys::kPgUp});
+  Then([&] { EXPECT_TRUE(ShowsExactlyTheRange()); });
+  Keys({keys::kEsc});
+  ASSERT_TRUE(Run([&] { CopyOrMoveRange(state, platform, true); }));
+}
+
 }  // namespace
 }  // namespace kubrant::transforms::testing

@@ -207,6 +207,30 @@ TEST_F(Transforms, TheDominantShapeCountsTheCurrentShapeElevenTimes) {
   EXPECT_EQ(look.colour, 70);
 }
 
+TEST_F(Transforms, AWholeGridOfTheCurrentShapeStillCountsAsTheMostFrequent) {
+  // 3564 cells counting 11 each, far beyond a 16-bit counter.
+  for (int x = 0; x < model::kGridWidth; ++x)
+    for (int y = 0; y < model::kGridHeight; ++y)
+      for (int z = 0; z < model::kGridDepth; ++z) Put(x, y, z, 9, 37);
+  state.currentBlock.shape = 9;
+  Anchor(0, 0, 0);
+  At(17, 10, 17);
+  EXPECT_EQ(DominantLook(state).shape, 9);
+}
+
+TEST_F(Transforms, ACancelledRecolourShowsTheCellUnderTheCursorAsItIs) {
+  Put(3, 0, 3, 7, 100);
+  model::RedrawAll(state, platform);
+  AtShown(0, 0, 0);  // the window shows the empty cell when the marking starts
+  Marked(0, 0, 0, 3, 0, 3);
+  Keys({keys::kEsc});
+  ASSERT_TRUE(Run([&] { RecolorRange(state, platform); }));
+  const auto shown = Screen();
+  state.shownBlock.blockCode = -1;
+  model::ShowCellUnderCursor(state, platform);
+  EXPECT_EQ(Screen(), shown);
+}
+
 TEST_F(Transforms, AnEmptyRangeStartsOnShapeOneInTheCurrentColour) {
   state.currentBlock = {12, 85};
   Anchor(3, 3, 3);
