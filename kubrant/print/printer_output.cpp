@@ -175,30 +175,18 @@ void Print(ProgramState& state, platform::Platform& platform, const ErrorBox& er
   }
 
   bool open = false;
-  // The print menu's exit: the printer closed, the screen put back.
-  const auto exit = [&] {
-    if (open) {
-      open = false;
-      platform.Close(kPrinterFile);
-    }
-    PutBackScreen(state, platform);
+  const auto closePrinter = [&] {
+    if (!open) return;
+    open = false;
+    platform.Close(kPrinterFile);
   };
-  // Any error but the printer's leaves through the exit too, so it never leaves the printer
-  // open or the print picture on the screen; the error on its way out is the one reported.
-  const auto leave = [&] {
+  const auto quietly = [](const auto& step) {
     try {
-      exit();
+      step();
     } catch (const PlatformError&) {
+      // The error already on its way is the one reported.
     }
   };
-  const auto printerError = [&](const PlatformError& error) {
-    if (error.Number() != platform::kErrorPrinter) {
-      leave();
-      throw;
-    }
-    errorBox(error);
-  };
-
   try {
     platform.SetPrinterLineWidth(kNoLineBreaks);
     platform.SetPrinterModel(state.settings.printerType == PrinterType::Epson
@@ -207,20 +195,21 @@ void Print(ProgramState& state, platform::Platform& platform, const ErrorBox& er
     platform.OpenOutput("LPT1:", kPrinterFile);
     open = true;
     SendBands(state, platform);
+    // Closing is where a command that took the bytes reports its failure.
+    closePrinter();
   } catch (const PlatformError& error) {
-    printerError(error);
-    // The box has told the user; a printer that failed once may fail closing too.
-    leave();
-    return;
+    if (error.Number() != platform::kErrorPrinter) {
+      // Other errors leave through the print menu's exit too, so they never leave the printer
+      // open or the print picture on the screen.
+      quietly(closePrinter);
+      quietly([&] { PutBackScreen(state, platform); });
+      throw;
+    }
+    // The box over the print picture; then the exit, without a form feed.
+    errorBox(error);
+    quietly(closePrinter);
   }
-  try {
-    exit();
-  } catch (const PlatformError& error) {
-    // Closing is where a command that took the bytes reports its failure: the same box, and the
-    // screen still goes back.
-    printerError(error);
-    leave();
-  }
+  PutBackScreen(state, platform);
 }
 
 }  // namespace kubrant::print

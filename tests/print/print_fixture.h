@@ -3,6 +3,9 @@
 // whatever a test names), small solid pictures, keys typed as the program waits for them.
 
 #include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <memory>
@@ -111,6 +114,21 @@ inline std::optional<Bands> SplitStream(const std::string& stream, bool portrait
   }
   if (stream.size() != at + 1 || stream[at] != '\x0c') return std::nullopt;
   return out;
+}
+
+// Reads a PNG as RGB; empty when it cannot be read.
+inline platform::RgbImage ReadPng(const fs::path& path) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  platform::RgbImage image;
+  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
+  png.format = PNG_FORMAT_RGB;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) == 0) return {};
+  return image;
 }
 
 }  // namespace kubrant::print::testing
