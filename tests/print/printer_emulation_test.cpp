@@ -3,6 +3,8 @@
 // pictures the printer device writes beside a print file.
 #include "kubrant/toolkit/platform/printer_emulation.h"
 
+#include <random>
+
 #include "print_fixture.h"
 
 namespace kubrant::platform {
@@ -164,6 +166,30 @@ TEST(Emulation, ThePagePictureShowsEachDotBlackOnWhite) {
   EXPECT_EQ(std::count(image.rgb.begin(), image.rgb.end(), 0), 4 * 3);
 }
 
+TEST(Emulation, AnyBytesAtAllPrintWithoutHarm) {
+  // Arbitrary streams, graphics counts up to 65535 and cut-off commands included.
+  std::mt19937 random(12);
+  for (int run = 0; run < 20; ++run) {
+    std::string stream(20000, '\0');
+    for (char& c : stream) {
+      const auto r = random();
+      c = static_cast<char>(r % 4 == 0 ? 0x1B : (r >> 8) & 0xFF);
+    }
+    int pages = 0;
+    PrinterEmulation printer(run % 2 ? PrinterModel::Ibm : PrinterModel::Epson,
+                             [&](const PrintedPage& page) {
+                               ++pages;
+                               EXPECT_EQ(page.number, pages);
+                             });
+    printer.Feed(stream);
+    printer.Finish();
+    EXPECT_EQ(printer.PagesOut(), pages);
+    EXPECT_GE(printer.HeadDown(), 0);
+    EXPECT_LT(printer.HeadDown(), kPageDotRows);
+    EXPECT_LE(printer.HeadAcross(), 8 * 720);
+  }
+}
+
 // The printer device draws each print to a file as its pages beside it, numbered on from the
 // pictures already there.
 TEST_F(PrintTest, PrintsToAFileComeOutAsPagePicturesBesideIt) {
@@ -180,7 +206,16 @@ TEST_F(PrintTest, PrintsToAFileComeOutAsPagePicturesBesideIt) {
     EXPECT_EQ(image.rgb[3 * 30], 0) << "page " << page;
   }
   EXPECT_FALSE(Exists("PRINTER-5.png"));
-  // A print piped to a command has no file to put pictures beside.
+}
+
+TEST_F(PrintTest, APrinterDeviceGetsNoPicturesBesideIt) {
+  settings_.printer = "/dev/null";
+  Start();
+  platform_->OpenOutput("LPT1:", 1);
+  platform_->WriteText(1, Graphics("\x80") + "\f");
+  platform_->Close(1);  // no picture could go beside it, and that is no printer error
+  std::error_code ignored;
+  EXPECT_FALSE(std::filesystem::remove("/dev/null-1.png", ignored));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -105,6 +106,9 @@ PrinterJob::~PrinterJob() {
 }
 
 void PrinterJob::DrawPages(PrinterModel model) {
+  // A device (a real printer's port, /dev/null) has no folder to put pictures in.
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return;
   std::filesystem::path stem(destination_);
   if (stem.parent_path().empty()) stem = std::filesystem::path(".") / stem;
   stem.replace_extension();
