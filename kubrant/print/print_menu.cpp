@@ -48,9 +48,12 @@ void DrawMenu(ProgramState& state, platform::Platform& platform) {
 
 std::string_view PrinterTypeText(PrinterType type) {
   switch (type) {
-    case PrinterType::Epson: return "Epson   ";
-    case PrinterType::None: return "NONE    ";
-    case PrinterType::Ibm: break;
+    case PrinterType::Epson:
+      return "Epson   ";
+    case PrinterType::None:
+      return "NONE    ";
+    case PrinterType::Ibm:
+      break;
   }
   return "IBM     ";
 }

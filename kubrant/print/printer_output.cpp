@@ -159,7 +159,8 @@ void DrawPrintPicture(ProgramState& state, platform::Platform& platform) {
   for (int z = model::kGridDepth - 1; z >= 0; --z) {
     for (int y = 0; y < model::kGridHeight; ++y) {
       for (int x = 0; x < model::kGridWidth; ++x) {
-        if (model::CellAt(state.model, x, y, z).Occupied()) model::DrawCell(state, platform, x, y, z);
+        if (model::CellAt(state.model, x, y, z).Occupied())
+          model::DrawCell(state, platform, x, y, z);
       }
     }
   }

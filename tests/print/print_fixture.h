@@ -6,7 +6,6 @@
 #include <png.h>
 
 #include <cstring>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -88,8 +87,15 @@ struct Bands {
 inline std::optional<Bands> SplitStream(const std::string& stream, bool portrait) {
   Bands out;
   std::size_t at = 0;
-  const std::string ibmStart("\x1b\x18\x1b" "A\x08\x1b" "2", 7);
-  const std::string epsonStart("\x1b\x18\x1b" "A\x08", 5);
+  const std::string ibmStart(
+      "\x1b\x18\x1b"
+      "A\x08\x1b"
+      "2",
+      7);
+  const std::string epsonStart(
+      "\x1b\x18\x1b"
+      "A\x08",
+      5);
   if (stream.compare(0, ibmStart.size(), ibmStart) == 0) {
     out.start = ibmStart;
   } else if (stream.compare(0, epsonStart.size(), epsonStart) == 0) {
@@ -99,7 +105,8 @@ inline std::optional<Bands> SplitStream(const std::string& stream, bool portrait
   }
   at = out.start.size();
   const int bands = portrait ? kPortraitBands : kLandscapeBands;
-  const std::string header = portrait ? std::string("\x1bL\xc0\x03", 4) : std::string("\x1bL\x20\x03", 4);
+  const std::string header =
+      portrait ? std::string("\x1bL\xc0\x03", 4) : std::string("\x1bL\x20\x03", 4);
   const std::size_t size = portrait ? kPortraitBandBytes : kLandscapeBandBytes;
   for (int b = 0; b < bands; ++b) {
     if (stream.compare(at, 4, header) != 0) return std::nullopt;

@@ -57,8 +57,8 @@ class Spacing : public ::testing::TestWithParam<SpacingCase> {};
 TEST_P(Spacing, LineFeedMovesAsTheModelSays) {
   const SpacingCase& c = GetParam();
   const std::string stream = c.setup + Graphics("\x80") + "\n" + Graphics("\x80");
-  for (const auto& [model, down] : {std::pair{PrinterModel::Ibm, c.ibmDown},
-                                     std::pair{PrinterModel::Epson, c.epsonDown}}) {
+  for (const auto& [model, down] :
+       {std::pair{PrinterModel::Ibm, c.ibmDown}, std::pair{PrinterModel::Epson, c.epsonDown}}) {
     const auto pages = Pages(model, stream);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].DotCount(), 2) << "model " << static_cast<int>(model);
@@ -71,17 +71,37 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, Spacing,
     ::testing::Values(SpacingCase{"Default", "", 36, 36},
                       // The IBM start: 8/72 kept until ESC 2; an Epson reads ESC 2 as 1/6.
-                      SpacingCase{"EscAThenEsc2", "\x1b" "A\x08\x1b" "2", 24, 36},
+                      SpacingCase{"EscAThenEsc2",
+                                  "\x1b"
+                                  "A\x08\x1b"
+                                  "2",
+                                  24, 36},
                       // The Epson start: at once on an Epson, never applied on an IBM.
-                      SpacingCase{"EscAAlone", "\x1b" "A\x08", 36, 24},
-                      SpacingCase{"EscThree", "\x1b" "3\x05", 5, 5},
-                      SpacingCase{"EscZero", "\x1b" "0", 27, 27},
-                      SpacingCase{"ResetAfterEscA", "\x1b" "A\x08\x1b@", 36, 36}),
+                      SpacingCase{"EscAAlone",
+                                  "\x1b"
+                                  "A\x08",
+                                  36, 24},
+                      SpacingCase{"EscThree",
+                                  "\x1b"
+                                  "3\x05",
+                                  5, 5},
+                      SpacingCase{"EscZero",
+                                  "\x1b"
+                                  "0",
+                                  27, 27},
+                      SpacingCase{"ResetAfterEscA",
+                                  "\x1b"
+                                  "A\x08\x1b@",
+                                  36, 36}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Emulation, AFullLineOfGraphicsWrapsToTheNextBand) {
   // 961 columns with the top pin: 960 fill 8 inches, the last starts the next band.
-  const std::string stream = std::string("\x1b" "A\x08", 3) + Graphics(std::string(961, '\x80'));
+  const std::string stream = std::string(
+                                 "\x1b"
+                                 "A\x08",
+                                 3) +
+                             Graphics(std::string(961, '\x80'));
   const auto pages = Pages(PrinterModel::Epson, stream);
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].DotCount(), 961);
@@ -108,20 +128,49 @@ TEST_P(Skipped, CodesTakeTheirParametersWithThem) {
   EXPECT_TRUE(pages[0].Dot(Across(0), Down(0, 7)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, Skipped,
-    ::testing::Values(SkipCase{"Unknown", std::string("\x1b\x18", 2), 0},
-                      SkipCase{"MasterSelect", "\x1b!A", 0},
-                      SkipCase{"PageLengthInLines", "\x1b" "CA", 0},
-                      SkipCase{"PageLengthInInches", std::string("\x1b" "C\x00" "A", 4), 0},
-                      SkipCase{"TabStops", std::string("\x1b" "D\x08\x10\x00", 5), 0},
-                      SkipCase{"VerticalTabs", std::string("\x1b" "B\x02\x00", 4), 0},
-                      SkipCase{"Downloaded", std::string("\x1b&\x00" "AA", 5) + std::string(12, 'A'), 0},
-                      SkipCase{"SingleDensity", std::string("\x1b" "K\x01\x00\xfe", 5), 7},
-                      SkipCase{"Quadruple", std::string("\x1b" "Z\x01\x00\x80", 5), 1},
-                      SkipCase{"BitImageMode", std::string("\x1b*\x05\x02\x00\x80\x80", 7), 2},
-                      SkipCase{"EscAtEnd", "\x1b", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, Skipped,
+                         ::testing::Values(SkipCase{"Unknown", std::string("\x1b\x18", 2), 0},
+                                           SkipCase{"MasterSelect", "\x1b!A", 0},
+                                           SkipCase{"PageLengthInLines",
+                                                    "\x1b"
+                                                    "CA",
+                                                    0},
+                                           SkipCase{"PageLengthInInches",
+                                                    std::string("\x1b"
+                                                                "C\x00"
+                                                                "A",
+                                                                4),
+                                                    0},
+                                           SkipCase{"TabStops",
+                                                    std::string("\x1b"
+                                                                "D\x08\x10\x00",
+                                                                5),
+                                                    0},
+                                           SkipCase{"VerticalTabs",
+                                                    std::string("\x1b"
+                                                                "B\x02\x00",
+                                                                4),
+                                                    0},
+                                           SkipCase{"Downloaded",
+                                                    std::string("\x1b&\x00"
+                                                                "AA",
+                                                                5) +
+                                                        std::string(12, 'A'),
+                                                    0},
+                                           SkipCase{"SingleDensity",
+                                                    std::string("\x1b"
+                                                                "K\x01\x00\xfe",
+                                                                5),
+                                                    7},
+                                           SkipCase{"Quadruple",
+                                                    std::string("\x1b"
+                                                                "Z\x01\x00\x80",
+                                                                5),
+                                                    1},
+                                           SkipCase{"BitImageMode",
+                                                    std::string("\x1b*\x05\x02\x00\x80\x80", 7), 2},
+                                           SkipCase{"EscAtEnd", "\x1b", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Emulation, FormFeedEndsAPageAndTheNextStartsAtTheTop) {
   const std::string band = Graphics("\x80");
@@ -135,7 +184,10 @@ TEST(Emulation, FormFeedEndsAPageAndTheNextStartsAtTheTop) {
   EXPECT_TRUE(pages[1].Dot(Across(0), 0));
   // A form feed on an untouched sheet still ejects it; nothing after the last is a page.
   EXPECT_EQ(Pages(PrinterModel::Ibm, "\f").size(), 1u);
-  EXPECT_TRUE(Pages(PrinterModel::Ibm, "\x1b" "A\x08").empty());
+  EXPECT_TRUE(Pages(PrinterModel::Ibm,
+                    "\x1b"
+                    "A\x08")
+                  .empty());
 }
 
 TEST(Emulation, TextPrintsCharactersAndRunsOffTheSheet) {

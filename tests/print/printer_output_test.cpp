@@ -85,10 +85,9 @@ const std::vector<StreamCase>& StreamCases() {
       // The floor prints when the bottom is PRESENT.
       {"FloorPresentPortrait", PrinterType::Ibm, 1, 1, 0, nullptr,
        [](const Bands& b) {
-         EXPECT_TRUE(std::all_of(b.data.begin(), b.data.begin() + 25,
-                                 [](const std::string& band) {
-                                   return band == std::string(kPortraitBandBytes, '\0');
-                                 }));
+         EXPECT_TRUE(std::all_of(b.data.begin(), b.data.begin() + 25, [](const std::string& band) {
+           return band == std::string(kPortraitBandBytes, '\0');
+         }));
          // Colour 2: 0xC0 0xC0 0x40 at every step.
          EXPECT_EQ(b.data[30].substr(0, 3), std::string("\xff\xff\x55"));
        }},
@@ -122,12 +121,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, Stream, ::testing::ValuesIn(StreamCases()),
 // pixel, upper dot 0x80, lower 0x40.
 TEST(DotPatterns, GroupTheColoursAsTheTablesDo) {
   const std::vector<std::pair<std::vector<int>, PortraitPattern>> portrait = {
-      {{0, 15}, {0x00, 0x00, 0x00}},     {{10, 14}, {0x00, 0x80, 0x00}},
-      {{12, 13}, {0x00, 0x80, 0x40}},    {{3, 7}, {0x40, 0x80, 0x40}},
-      {{5, 8, 9}, {0x40, 0xC0, 0x40}},   {{2, 4, 6}, {0xC0, 0xC0, 0x40}},
+      {{0, 15}, {0x00, 0x00, 0x00}},   {{10, 14}, {0x00, 0x80, 0x00}},
+      {{12, 13}, {0x00, 0x80, 0x40}},  {{3, 7}, {0x40, 0x80, 0x40}},
+      {{5, 8, 9}, {0x40, 0xC0, 0x40}}, {{2, 4, 6}, {0xC0, 0xC0, 0x40}},
       {{1, 11}, {0xC0, 0xC0, 0xC0}}};
   const std::vector<std::pair<std::vector<int>, LandscapePattern>> landscape = {
-      {{0, 15}, {0x00, 0x00, 0x00, 0x00}}, {{13, 14}, {0x00, 0x80, 0x00, 0x00}},
+      {{0, 15}, {0x00, 0x00, 0x00, 0x00}},  {{13, 14}, {0x00, 0x80, 0x00, 0x00}},
       {{10, 12}, {0x00, 0x80, 0x00, 0x40}}, {{7, 9}, {0x40, 0x80, 0x00, 0x40}},
       {{3, 5}, {0x40, 0x80, 0x40, 0x40}},   {{4, 8}, {0x40, 0x80, 0x40, 0xC0}},
       {{2, 6}, {0x40, 0xC0, 0x40, 0xC0}},   {{1}, {0x40, 0xC0, 0xC0, 0xC0}},
@@ -160,7 +159,9 @@ TEST_F(PrintTest, EpsonSendsTheIbmBytesWithoutEscTwo) {
     s.printerType = PrinterType::Epson;
     const std::string epson = PrintStream(*platform_, s);
     ASSERT_EQ(ibm.size(), epson.size() + 2);
-    EXPECT_EQ(ibm.substr(5, 2), "\x1b" "2");
+    EXPECT_EQ(ibm.substr(5, 2),
+              "\x1b"
+              "2");
     EXPECT_EQ(ibm.substr(0, 5) + ibm.substr(7), epson);
   }
 }
@@ -211,8 +212,7 @@ class PrinterFails : public PrintTest, public ::testing::WithParamInterface<Fail
 // one error box with the printer error over the print picture, then the print menu's exit.
 TEST_P(PrinterFails, ShowsOneBoxThenTheScreenComesBack) {
   const std::string destination = GetParam().destination;
-  settings_.printer =
-      destination[0] == '|' ? destination : (folder_.Path() / destination).string();
+  settings_.printer = destination[0] == '|' ? destination : (folder_.Path() / destination).string();
   Start();
   PaintEditingScreen();
   platform_->SaveRect(0, 0, 319, 199, state_->underMenuSave);

@@ -58,7 +58,8 @@ class Program : public ::testing::Test {
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
     EXPECT_EQ(bytes.substr(0, 1), "G") << name;
     if (bytes.size() >= 64001) {
-      for (std::size_t i = 0; i < 64000; ++i) screen.pixels[i] = static_cast<std::uint8_t>(bytes[i + 1]);
+      for (std::size_t i = 0; i < 64000; ++i)
+        screen.pixels[i] = static_cast<std::uint8_t>(bytes[i + 1]);
     }
     return screen;
   }
@@ -82,7 +83,8 @@ void ExpectPageShows(const platform::Screen& picture, const platform::RgbImage& 
         for (int dx = -1; dx <= 1; ++dx) {
           const int nx = x + dx;
           const int ny = y + dy;
-          if (nx >= 0 && nx < 320 && ny >= 0 && ny < 200 && picture.Pixel(nx, ny) != 0) clear = false;
+          if (nx >= 0 && nx < 320 && ny >= 0 && ny < 200 && picture.Pixel(nx, ny) != 0)
+            clear = false;
         }
       }
       if (colour != 11 && !clear) continue;
@@ -97,8 +99,8 @@ void ExpectPageShows(const platform::Screen& picture, const platform::RgbImage& 
       const bool ok = colour == 11 ? shade == 0 : shade == 255;
       if (colour == 11) ++black;
       if (!ok && ++mismatches <= 5) {
-        ADD_FAILURE() << "screen (" << x << ", " << y << ") colour " << colour << " page ("
-                      << px << ", " << py << ") shade " << int{shade};
+        ADD_FAILURE() << "screen (" << x << ", " << y << ") colour " << colour << " page (" << px
+                      << ", " << py << ") shade " << int{shade};
       }
     }
   }

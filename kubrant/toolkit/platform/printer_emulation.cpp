@@ -9,26 +9,60 @@ namespace kubrant::platform {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
-constexpr int kLineLength = 8 * 720;    // the printable line, in 1/720 inch
-constexpr int kCharacterWidth = 72;     // 10 characters per inch
-constexpr int kGlyphColumnWidth = 6;    // the 8 columns of a character at 120 per inch
+constexpr int kLineLength = 8 * 720;  // the printable line, in 1/720 inch
+constexpr int kCharacterWidth = 72;   // 10 characters per inch
+constexpr int kGlyphColumnWidth = 6;  // the 8 columns of a character at 120 per inch
 constexpr int kTabWidth = 8 * kCharacterWidth;
 
 // Parameter bytes an escape code takes before anything it may be followed by. Codes not listed
 // take none.
 std::size_t ParameterCount(std::uint8_t command) {
   switch (command) {
-    case 'K': case 'L': case 'Y': case 'Z':  // graphics: n1 n2, then the columns
-    case '?': case 'e': case 'f': case '$': case '\\': case '%': case 'X':
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z':  // graphics: n1 n2, then the columns
+    case '?':
+    case 'e':
+    case 'f':
+    case '$':
+    case '\\':
+    case '%':
+    case 'X':
       return 2;
-    case '*': case '^':  // graphics with a mode: m n1 n2, then the columns
-    case ':':           // ESC : 0 n 0
-    case '&':           // ESC & 0 n m, then the characters' bytes
+    case '*':
+    case '^':  // graphics with a mode: m n1 n2, then the columns
+    case ':':  // ESC : 0 n 0
+    case '&':  // ESC & 0 n m, then the characters' bytes
       return 3;
-    case 'A': case '3': case 'J': case 'j':
-    case '!': case '-': case 'C': case 'N': case 'Q': case 'R': case 'S': case 'U': case 'W':
-    case 'l': case 'p': case 's': case 'x': case 'k': case 'a': case 't': case 'i': case '/':
-    case 'w': case 'q': case 'r': case 'm': case 'I': case 'b':
+    case 'A':
+    case '3':
+    case 'J':
+    case 'j':
+    case '!':
+    case '-':
+    case 'C':
+    case 'N':
+    case 'Q':
+    case 'R':
+    case 'S':
+    case 'U':
+    case 'W':
+    case 'l':
+    case 'p':
+    case 's':
+    case 'x':
+    case 'k':
+    case 'a':
+    case 't':
+    case 'i':
+    case '/':
+    case 'w':
+    case 'q':
+    case 'r':
+    case 'm':
+    case 'I':
+    case 'b':
       return 1;
     default:
       return 0;
@@ -38,22 +72,37 @@ std::size_t ParameterCount(std::uint8_t command) {
 // A graphics column's width in 1/720 inch for the density the command selects.
 int ColumnWidth(std::uint8_t command, std::uint8_t mode) {
   switch (command) {
-    case 'K': return 12;  // 60 per inch
-    case 'L': return 6;   // 120 per inch
-    case 'Y': return 6;
-    case 'Z': return 3;   // 240 per inch
-    case '^': return mode == 0 ? 12 : 6;
-    default: break;
+    case 'K':
+      return 12;  // 60 per inch
+    case 'L':
+      return 6;  // 120 per inch
+    case 'Y':
+      return 6;
+    case 'Z':
+      return 3;  // 240 per inch
+    case '^':
+      return mode == 0 ? 12 : 6;
+    default:
+      break;
   }
   switch (mode) {  // ESC *
-    case 0: return 12;
-    case 1: case 2: return 6;
-    case 3: return 3;
-    case 4: return 9;   // 80 per inch
-    case 5: return 10;  // 72 per inch
-    case 6: return 8;   // 90 per inch
-    case 7: return 5;   // 144 per inch
-    default: return 6;
+    case 0:
+      return 12;
+    case 1:
+    case 2:
+      return 6;
+    case 3:
+      return 3;
+    case 4:
+      return 9;  // 80 per inch
+    case 5:
+      return 10;  // 72 per inch
+    case 6:
+      return 8;  // 90 per inch
+    case 7:
+      return 5;  // 144 per inch
+    default:
+      return 6;
   }
 }
 
@@ -63,7 +112,8 @@ bool PrintedPage::Dot(int column, int row) const {
   if (dots.empty() || column < 0 || row < 0 || column >= kPageDotColumns || row >= kPageDotRows) {
     return false;
   }
-  return dots[static_cast<std::size_t>(row) * kPageDotColumns + static_cast<std::size_t>(column)] != 0;
+  return dots[static_cast<std::size_t>(row) * kPageDotColumns + static_cast<std::size_t>(column)] !=
+         0;
 }
 
 int PrintedPage::DotCount() const {
@@ -145,12 +195,18 @@ void PrinterEmulation::Byte(std::uint8_t b) {
 
 void PrinterEmulation::Command(std::uint8_t command) {
   switch (command) {
-    case '0': spacing_ = 27; return;  // 1/8 inch
-    case '1': spacing_ = 21; return;  // 7/72 inch
+    case '0':
+      spacing_ = 27;
+      return;  // 1/8 inch
+    case '1':
+      spacing_ = 21;
+      return;  // 7/72 inch
     case '2':
       spacing_ = model_ == PrinterModel::Ibm ? storedSpacing_ : 36;
       return;
-    case '@': Reset(); return;
+    case '@':
+      Reset();
+      return;
     case 'B':  // vertical tab stops, up to 16, ended by NUL
       state_ = State::UntilNul;
       nulLeft_ = 17;
@@ -174,10 +230,19 @@ void PrinterEmulation::Parameters(std::uint8_t command) {
         spacing_ = 3 * p(0);
       }
       return;
-    case '3': spacing_ = p(0); return;
-    case 'J': LineFeed(p(0)); return;
-    case 'j': LineFeed(-p(0)); return;
-    case 'K': case 'L': case 'Y': case 'Z':
+    case '3':
+      spacing_ = p(0);
+      return;
+    case 'J':
+      LineFeed(p(0));
+      return;
+    case 'j':
+      LineFeed(-p(0));
+      return;
+    case 'K':
+    case 'L':
+    case 'Y':
+    case 'Z':
       columnWidth_ = ColumnWidth(command, 0);
       bytesPerColumn_ = 1;
       graphicsLeft_ = p(0) + 256L * p(1);
@@ -222,13 +287,28 @@ void PrinterEmulation::GraphicsColumn(std::uint8_t bits) {
 
 void PrinterEmulation::Character(std::uint8_t c) {
   switch (c) {
-    case 0x0A: CarriageReturn(); LineFeed(spacing_); return;
-    case 0x0B: CarriageReturn(); LineFeed(spacing_); return;
-    case 0x0C: FormFeed(); return;
-    case 0x0D: CarriageReturn(); return;
-    case 0x08: across_ = std::max(0, across_ - kCharacterWidth); return;
-    case 0x09: across_ = std::min(kLineLength, (across_ / kTabWidth + 1) * kTabWidth); return;
-    default: break;
+    case 0x0A:
+      CarriageReturn();
+      LineFeed(spacing_);
+      return;
+    case 0x0B:
+      CarriageReturn();
+      LineFeed(spacing_);
+      return;
+    case 0x0C:
+      FormFeed();
+      return;
+    case 0x0D:
+      CarriageReturn();
+      return;
+    case 0x08:
+      across_ = std::max(0, across_ - kCharacterWidth);
+      return;
+    case 0x09:
+      across_ = std::min(kLineLength, (across_ / kTabWidth + 1) * kTabWidth);
+      return;
+    default:
+      break;
   }
   if (c < 0x20 || c == 0x7F) return;  // other control codes print nothing
   MakeRoomFor(kCharacterWidth);
@@ -283,15 +363,16 @@ void PrinterEmulation::MarkDot(int across720, int row) {
   if (page_.dots.empty()) {
     page_.dots.assign(static_cast<std::size_t>(kPageDotColumns) * kPageDotRows, 0);
   }
-  page_.dots[static_cast<std::size_t>(row) * kPageDotColumns + static_cast<std::size_t>(column)] = 1;
+  page_.dots[static_cast<std::size_t>(row) * kPageDotColumns + static_cast<std::size_t>(column)] =
+      1;
 }
 
 RgbImage RenderPage(const PrintedPage& page) {
   RgbImage image;
-  image.width = kPageDotColumns * kPagePixelsPerInch / kDotColumnsPerInch;   // 1020
-  image.height = kPageDotRows * kPagePixelsPerInch / kDotRowsPerInch;        // 1320
-  image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3,
-                   255);
+  image.width = kPageDotColumns * kPagePixelsPerInch / kDotColumnsPerInch;  // 1020
+  image.height = kPageDotRows * kPagePixelsPerInch / kDotRowsPerInch;       // 1320
+  image.rgb.assign(
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 255);
   if (page.Blank()) return image;
   // A dot is 1/72 inch across; its box covers every pixel it overlaps by more than a sliver.
   constexpr double kDot = static_cast<double>(kPagePixelsPerInch) / 72.0;
@@ -301,14 +382,16 @@ RgbImage RenderPage(const PrintedPage& page) {
     const int py0 = static_cast<int>(std::floor(y0 + kSliver));
     const int py1 = std::min(image.height, static_cast<int>(std::ceil(y0 + kDot - kSliver)));
     for (int column = 0; column < kPageDotColumns; ++column) {
-      if (page.dots[static_cast<std::size_t>(row) * kPageDotColumns + static_cast<std::size_t>(column)] == 0) {
+      if (page.dots[static_cast<std::size_t>(row) * kPageDotColumns +
+                    static_cast<std::size_t>(column)] == 0) {
         continue;
       }
       const double x0 = column * static_cast<double>(kPagePixelsPerInch) / kDotColumnsPerInch;
       const int px0 = static_cast<int>(std::floor(x0 + kSliver));
       const int px1 = std::min(image.width, static_cast<int>(std::ceil(x0 + kDot - kSliver)));
       for (int py = py0; py < py1; ++py) {
-        std::uint8_t* line = image.rgb.data() + static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) * 3;
+        std::uint8_t* line = image.rgb.data() + static_cast<std::size_t>(py) *
+                                                    static_cast<std::size_t>(image.width) * 3;
         std::fill(line + 3 * px0, line + 3 * px1, std::uint8_t{0});
       }
     }

@@ -29,13 +29,13 @@ inline constexpr int kPageDotColumns = 2040;  // 8.5 inches at 240 per inch
 inline constexpr int kPageDotRows = 2376;     // 11 inches at 216 per inch
 inline constexpr int kDotColumnsPerInch = 240;
 inline constexpr int kDotRowsPerInch = 216;
-inline constexpr int kLeftMarginDots = 60;    // 1/4 inch
-inline constexpr int kPinPitchRows = 3;       // 1/72 inch between pins
+inline constexpr int kLeftMarginDots = 60;  // 1/4 inch
+inline constexpr int kPinPitchRows = 3;     // 1/72 inch between pins
 inline constexpr int kPagePixelsPerInch = 120;
 
 // One sheet: where the dots are.
 struct PrintedPage {
-  int number = 1;  // 1 for the first page of the stream
+  int number = 1;                  // 1 for the first page of the stream
   std::vector<std::uint8_t> dots;  // kPageDotColumns x kPageDotRows, row by row; empty if none
 
   bool Dot(int column, int row) const;
@@ -87,13 +87,13 @@ class PrinterEmulation {
   State state_ = State::Text;
   std::uint8_t command_ = 0;
   std::string parameters_;
-  std::size_t wanted_ = 0;      // parameter bytes the command takes
-  long graphicsLeft_ = 0;       // data bytes of the graphics command still to come
-  int columnWidth_ = 0;         // one graphics column, in 1/720 inch
-  int bytesPerColumn_ = 1;      // 2 for the 9-pin command
+  std::size_t wanted_ = 0;  // parameter bytes the command takes
+  long graphicsLeft_ = 0;   // data bytes of the graphics command still to come
+  int columnWidth_ = 0;     // one graphics column, in 1/720 inch
+  int bytesPerColumn_ = 1;  // 2 for the 9-pin command
   int columnByte_ = 0;
   std::uint8_t firstByte_ = 0;
-  int nulLeft_ = 0;             // bytes an until-NUL list may still take
+  int nulLeft_ = 0;  // bytes an until-NUL list may still take
 };
 
 // The page as a picture at 120 pixels per inch (black dots on white), each dot 1/72 inch round.
