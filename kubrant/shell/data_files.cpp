@@ -8,6 +8,7 @@
 #include "kubrant/model/glyph_images.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/model/shape_tables.h"
+#include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "kubrant/toolkit/platform/errors.h"
 
@@ -100,17 +101,6 @@ std::int16_t ReadShapeNumber(Platform& platform, std::string_view place) {
   return ReadIndex(platform, 0, model::kShapeCount, place);
 }
 
-// The first call of the highlight bar's toggle: a 320 x 8 white bar is drawn at the top and
-// saved, to be laid over menu rows later with Xor. The screen is cleared right after.
-// TODO(menus): becomes toolkit::ToggleHighlight(state, platform, 0, 0, 0) once the menus land;
-// it keeps the same state fields (highlightBar, highlightBarMade).
-void MakeHighlightBar(ProgramState& state, Platform& platform) {
-  if (state.highlightBarMade) return;
-  platform.FillBox(0, 0, 319, 7, 15);
-  platform.SaveRect(0, 0, 319, 7, state.highlightBar);
-  state.highlightBarMade = true;
-}
-
 }  // namespace
 
 void MissingFileStop(Platform& platform) {
@@ -125,7 +115,9 @@ void EnterGraphicsMode(ProgramState& state, Platform& platform) {
   platform.SetGraphicsMode();
   platform.SetPaletteRegister(11, 0);  // colour 11 shows black from now on
   model::ApplyBackground(state, platform);
-  MakeHighlightBar(state, platform);
+  // The first call makes the highlight bar: a white bar drawn at the top and saved, to be laid
+  // over menu rows later with Xor. The screen is cleared right after.
+  toolkit::ToggleHighlight(state, platform, 0, 0, 0);
   platform.ClearScreen();
 }
 
