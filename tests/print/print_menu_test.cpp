@@ -21,7 +21,7 @@ const std::string kF1("\0;", 2);
 
 std::string Value(const platform::Screen& s, int row) { return TextAt(s, row, 12, 9, 1, 7); }
 
-class Menu : public PrintTest {
+class PrintMenuTest : public PrintTest {
  protected:
   void SetUp() override {
     Start();
@@ -31,7 +31,7 @@ class Menu : public PrintTest {
   CountedBox box_;
 };
 
-TEST_F(Menu, ShowsItsRowsAndTheCurrentValues) {
+TEST_F(PrintMenuTest, ShowsItsRowsAndTheCurrentValues) {
   frontend_.Keys({kEsc});
   Open();
   ASSERT_EQ(frontend_.seen.size(), 1u);
@@ -48,7 +48,7 @@ TEST_F(Menu, ShowsItsRowsAndTheCurrentValues) {
   EXPECT_TRUE(Highlighted(s, 4, 20));
 }
 
-TEST_F(Menu, EnterStepsEachSettingOnTheSpot) {
+TEST_F(PrintMenuTest, EnterStepsEachSettingOnTheSpot) {
   frontend_.Keys({kEnter, kEnter, kEnter, kDown, kEnter, kEnter, kDown, kEnter, kEnter, kDown,
                   kEnter, kEnter, kEsc});
   Open();
@@ -69,7 +69,7 @@ TEST_F(Menu, EnterStepsEachSettingOnTheSpot) {
   EXPECT_EQ(state_->settings.printInversion, 0);
 }
 
-TEST_F(Menu, SettingsOutliveTheMenuAndEscChangesNothing) {
+TEST_F(PrintMenuTest, SettingsOutliveTheMenuAndEscChangesNothing) {
   frontend_.Keys({kEnter, kDown, kEnter, kDown, kEnter, kDown, kEnter, kEsc});
   Open();
   EXPECT_EQ(platform_->GetScreen().pixels, before_);
@@ -93,7 +93,7 @@ TEST_F(Menu, SettingsOutliveTheMenuAndEscChangesNothing) {
   EXPECT_EQ(s.printInversion, 255);
 }
 
-TEST_F(Menu, TheBarSkipsRowsEightAndTenAndWraps) {
+TEST_F(PrintMenuTest, TheBarSkipsRowsEightAndTenAndWraps) {
   frontend_.Keys({kDown, kDown, kDown, kDown, kDown, kDown, kDown, kUp, kEsc});
   Open();
   const std::vector<int> rows = {4, 5, 6, 7, 9, 11, 12, 4, 12};
@@ -103,7 +103,7 @@ TEST_F(Menu, TheBarSkipsRowsEightAndTenAndWraps) {
   }
 }
 
-TEST_F(Menu, HelpShowsPagePAndComesBackToTheMenu) {
+TEST_F(PrintMenuTest, HelpShowsPagePAndComesBackToTheMenu) {
   frontend_.Keys({kDown, kF1, kEsc, kDown, kDown, kDown, kDown, kEnter, kEsc, kEsc});
   Open();
   EXPECT_EQ(state_->settings.helpPageNumber, kPrintHelpPage);
@@ -118,7 +118,7 @@ TEST_F(Menu, HelpShowsPagePAndComesBackToTheMenu) {
   EXPECT_EQ(state_->settings.printOrientation, 0);
 }
 
-TEST_F(Menu, BeginPrintingPrintsAndClosesTheMenu) {
+TEST_F(PrintMenuTest, BeginPrintingPrintsAndClosesTheMenu) {
   frontend_.Keys({kDown, kDown, kDown, kDown, kEnter});
   Open();
   EXPECT_TRUE(frontend_.AllTyped());

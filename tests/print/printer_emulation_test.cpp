@@ -34,7 +34,7 @@ std::string Graphics(const std::string& columns) {
 constexpr int Across(int column) { return kLeftMarginDots + 2 * column; }
 constexpr int Down(int down, int pin) { return down + kPinPitchRows * pin; }
 
-TEST(Emulation, DoubleDensityColumnsPutEachBitOnItsPin) {
+TEST(PrinterEmulationTest, DoubleDensityColumnsPutEachBitOnItsPin) {
   // Column 0: the top and bottom pins; column 1: the second pin; column 2: nothing.
   const auto pages = Pages(PrinterModel::Epson, Graphics(std::string("\x81\x40\x00", 3)));
   ASSERT_EQ(pages.size(), 1u);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   36, 36}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Emulation, AFullLineOfGraphicsWrapsToTheNextBand) {
+TEST(PrinterEmulationTest, AFullLineOfGraphicsWrapsToTheNextBand) {
   // 961 columns with the top pin: 960 fill 8 inches, the last starts the next band.
   const std::string stream = std::string(
                                  "\x1b"
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Skipped,
                                            SkipCase{"EscAtEnd", "\x1b", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Emulation, FormFeedEndsAPageAndTheNextStartsAtTheTop) {
+TEST(PrinterEmulationTest, FormFeedEndsAPageAndTheNextStartsAtTheTop) {
   const std::string band = Graphics("\x80");
   const auto pages = Pages(PrinterModel::Epson, band + "\n\n" + band + "\f" + band + "\f");
   ASSERT_EQ(pages.size(), 2u);
@@ -190,7 +190,7 @@ TEST(Emulation, FormFeedEndsAPageAndTheNextStartsAtTheTop) {
                   .empty());
 }
 
-TEST(Emulation, TextPrintsCharactersAndRunsOffTheSheet) {
+TEST(PrinterEmulationTest, TextPrintsCharactersAndRunsOffTheSheet) {
   const auto text = Pages(PrinterModel::Ibm, "I");
   ASSERT_EQ(text.size(), 1u);
   EXPECT_GT(text[0].DotCount(), 5);
@@ -201,7 +201,7 @@ TEST(Emulation, TextPrintsCharactersAndRunsOffTheSheet) {
   EXPECT_TRUE(pages[1].Dot(Across(0), 67 * 36 - kPageDotRows));
 }
 
-TEST(Emulation, ThePagePictureShowsEachDotBlackOnWhite) {
+TEST(PrinterEmulationTest, ThePagePictureShowsEachDotBlackOnWhite) {
   const auto pages = Pages(PrinterModel::Epson, Graphics("\x80"));
   ASSERT_EQ(pages.size(), 1u);
   const RgbImage image = RenderPage(pages[0]);
@@ -218,7 +218,7 @@ TEST(Emulation, ThePagePictureShowsEachDotBlackOnWhite) {
   EXPECT_EQ(std::count(image.rgb.begin(), image.rgb.end(), 0), 4 * 3);
 }
 
-TEST(Emulation, AnyBytesAtAllPrintWithoutHarm) {
+TEST(PrinterEmulationTest, AnyBytesAtAllPrintWithoutHarm) {
   // Arbitrary streams, graphics counts up to 65535 and cut-off commands included.
   std::mt19937 random(12);
   for (int run = 0; run < 20; ++run) {

@@ -28,7 +28,7 @@ const std::string kModel =
     "key Enter Right Enter Right Enter Up Enter PgUp Enter Right Right Enter\n";
 const std::string kToBegin = " Down Down Down Down";  // PRINTER= to BEGIN PRINTING
 
-class Program : public ::testing::Test {
+class PrintProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* name : {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"}) {
@@ -108,7 +108,7 @@ void ExpectPageShows(const platform::Screen& picture, const platform::RgbImage& 
   EXPECT_EQ(mismatches, 0);
 }
 
-TEST_F(Program, APrintedModelShowsOnItsPagesInBothOrientations) {
+TEST_F(PrintProgram, APrintedModelShowsOnItsPagesInBothOrientations) {
   // The same picture as NONE shows it, then a portrait and a landscape print to files.
   const std::string script = kModel + "dump edit.raw\n" +
                              // NONE: the clean picture until a key
@@ -129,7 +129,7 @@ TEST_F(Program, APrintedModelShowsOnItsPagesInBothOrientations) {
   EXPECT_FALSE(fs::exists(folder_.Path() / "PRINT001-2.png"));
 }
 
-TEST_F(Program, APrinterErrorShowsTheBoxAndGoesBackToTheMainLoop) {
+TEST_F(PrintProgram, APrinterErrorShowsTheBoxAndGoesBackToTheMainLoop) {
   const std::string script = kModel + "dump edit.raw\nkey F8" + kToBegin +
                              " Enter\ndump box.raw\nkey Enter\nkey Esc\ndump after.raw\n";
   ASSERT_EQ(Run(script, (folder_.Path() / "GONE" / "LPT.PRN").string()), 0);
