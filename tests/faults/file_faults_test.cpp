@@ -6,6 +6,7 @@
 // the disk and in memory is either the old one or the new one, whole, never a mixture.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -112,8 +113,13 @@ std::vector<Action> Actions() {
 
 class FileFaults : public ::testing::TestWithParam<std::size_t> {
  protected:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(Folder(), ignored);
+  }
   fs::path Folder() const {
-    return fs::temp_directory_path() / ("kubrant-faults-" + std::to_string(GetParam()));
+    return fs::temp_directory_path() / ("kubrant-faults-" + std::to_string(GetParam()) + "-" +
+                                           std::to_string(::getpid()));
   }
 };
 

@@ -3,6 +3,7 @@
 // is closed and the screen and the model are as before the menu.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -25,7 +26,9 @@ struct Print {
     world.state->settings.printOrientation = static_cast<std::int16_t>(orientation);
     for (const auto& k : kBeginPrinting) world.frontend.keys.push_back(k);
   }
-  static fs::path Folder() { return fs::temp_directory_path() / "kubrant-faults-printer"; }
+  static fs::path Folder() {
+    return fs::temp_directory_path() / ("kubrant-faults-printer-" + std::to_string(::getpid()));
+  }
   // Runs the print menu as the main loop does; false when it kept waiting.
   bool Run() {
     try {
@@ -41,6 +44,12 @@ struct Print {
 };
 
 TEST(PrinterFaults, EveryOperationOfAPrintFailing) {
+  struct Cleanup {
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(Print::Folder(), ignored);
+    }
+  } cleanup;
   for (const int orientation : {0, 1}) {
     int operations = 0;
     {

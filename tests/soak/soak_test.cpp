@@ -2,6 +2,7 @@
 // commands; scripts/soak sets KUBRANT_SOAK_COMMANDS (and KUBRANT_SOAK_SEED) for the long run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +24,8 @@ TEST(Soak, RandomInputNeverBreaksTheEditor) {
   options.seed = static_cast<std::uint32_t>(FromEnvironment("KUBRANT_SOAK_SEED", 20261220));
   options.commands = FromEnvironment("KUBRANT_SOAK_COMMANDS", 3000);
   options.work = std::filesystem::temp_directory_path() /
-                 ("kubrant-soak-" + std::to_string(options.seed));
+                 ("kubrant-soak-" + std::to_string(options.seed) + "-" +
+                  std::to_string(::getpid()));
   options.dataSource = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
 
   const SoakReport report = RunSoak(options);
