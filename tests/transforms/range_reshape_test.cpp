@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kubrant/transforms/range_commands.h"
 #include "kubrant/transforms/transform_box.h"
 #include "tests/transforms/transforms_fixture.h"
 
@@ -292,6 +293,44 @@ TEST_F(Transforms, RecolourConfirmedOnAnEmptyRangeOrCancelledChangesNothing) {
   EXPECT_EQ(Cell(9, 0, 9).blockColour, 37);
   EXPECT_EQ(state.range.lastCorner2.x, 2);
   EXPECT_TRUE(SameBesideTheReadouts(Screen(), unmarked));
+}
+
+// F1 in each command of the range menu opens the page about it, and the Esc that closes help
+// leaves the command waiting.
+TEST_F(Transforms, HelpFromEachRangeCommandUsesItsPage) {
+  struct Case {
+    const char* name;
+    void (*command)(ProgramState&, platform::Platform&);
+    int page;
+  };
+  const Case cases[] = {
+      {"rotate sub-menu", RotateRange, 20},
+      {"flip sub-menu", FlipRange, 19},
+      {"extrude sub-menu", ExtrudeRange, 21},
+      {"copy positioning",
+       [](ProgramState& s, platform::Platform& p) { CopyOrMoveRange(s, p, false); }, 19},
+      {"move positioning",
+       [](ProgramState& s, platform::Platform& p) { CopyOrMoveRange(s, p, true); }, 19},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Marked(3, 0, 3, 4, 0, 4);
+    state.settings.helpPageNumber = 1;
+    Keys({keys::kF1, keys::kEsc});
+    Then([&] {
+      EXPECT_EQ(state.settings.helpPageNumber, c.page);
+      state.settings.helpPageNumber = 1;
+    });
+    Keys({keys::kEsc});
+    ASSERT_TRUE(Run([&] { c.command(state, platform); }));
+  }
+  // While a slice is dragged.
+  Marked(3, 0, 3, 3, 1, 4);
+  state.settings.helpPageNumber = 1;
+  Keys({keys::kEnter, keys::kF1, keys::kEsc});
+  Then([&] { EXPECT_EQ(state.settings.helpPageNumber, 21); });
+  Keys({keys::kEsc});
+  ASSERT_TRUE(Run([&] { ExtrudeRange(state, platform); }));
 }
 
 }  // namespace
