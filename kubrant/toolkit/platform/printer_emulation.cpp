@@ -74,9 +74,8 @@ int ColumnWidth(std::uint8_t command, std::uint8_t mode) {
   switch (command) {
     case 'K':
       return 12;  // 60 per inch
-    case 'L':
-      return 6;  // 120 per inch
-    case 'Y':
+    case 'L':     // 120 per inch
+    case 'Y':     // the same, drawn in one pass
       return 6;
     case 'Z':
       return 3;  // 240 per inch
@@ -287,11 +286,8 @@ void PrinterEmulation::GraphicsColumn(std::uint8_t bits) {
 
 void PrinterEmulation::Character(std::uint8_t c) {
   switch (c) {
-    case 0x0A:
-      CarriageReturn();
-      LineFeed(spacing_);
-      return;
-    case 0x0B:
+    case 0x0A:  // line feed
+    case 0x0B:  // vertical tab, without tab stops a line feed
       CarriageReturn();
       LineFeed(spacing_);
       return;
@@ -392,7 +388,8 @@ RgbImage RenderPage(const PrintedPage& page) {
       for (int py = py0; py < py1; ++py) {
         std::uint8_t* line = image.rgb.data() + static_cast<std::size_t>(py) *
                                                     static_cast<std::size_t>(image.width) * 3;
-        std::fill(line + 3 * px0, line + 3 * px1, std::uint8_t{0});
+        std::fill(line + 3 * static_cast<std::ptrdiff_t>(px0),
+                  line + 3 * static_cast<std::ptrdiff_t>(px1), std::uint8_t{0});
       }
     }
   }
