@@ -14,6 +14,8 @@
 
 #include "kubrant/files/model_file.h"
 #include "kubrant/model/block_codes.h"
+#include "kubrant/model/cursor.h"
+#include "kubrant/model/panels.h"
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
@@ -395,6 +397,40 @@ SoakReport RunSoak(const SoakOptions& options) {
           fault(frontend, "after command " + std::to_string(command) + ": not in graphics mode");
           break;
         }
+        // Now and then the picture is compared with a full redraw of the same model.
+        if (options.redrawEvery > 0 && report.commands % options.redrawEvery == 0) {
+          const auto shown = platform.GetScreen().pixels;
+          model::ToggleCursor(*state, platform);
+          model::RedrawAll(*state, platform);
+          model::ToggleCursor(*state, platform);
+          model::ShowCellUnderCursor(*state, platform);
+          model::ShowCoordinates(*state, platform);
+          const auto& redrawn = platform.GetScreen().pixels;
+          if (shown != redrawn) {
+            // Reported, not a fault: the repair after an edit redraws blocks, not the frame a
+            // block's silhouette may have touched, so a full redraw can differ by a few pixels.
+            int differ = 0, x0 = 320, y0 = 200, x1 = -1, y1 = -1;
+            for (int i = 0; i < 64000; ++i) {
+              if (shown[static_cast<std::size_t>(i)] == redrawn[static_cast<std::size_t>(i)]) continue;
+              ++differ;
+              x0 = std::min(x0, i % 320), x1 = std::max(x1, i % 320);
+              y0 = std::min(y0, i / 320), y1 = std::max(y1, i / 320);
+            }
+            if (report.redrawMismatches++ < options.mismatchesKept) {
+              report.mismatches.push_back(
+                  "command " + std::to_string(report.commands) + " (code " + std::to_string(command) +
+                  ", session " + std::to_string(report.sessions) + "): " + std::to_string(differ) +
+                  " pixels in (" + std::to_string(x0) + "," + std::to_string(y0) + ")-(" +
+                  std::to_string(x1) + "," + std::to_string(y1) + ")");
+              if (report.mismatches.size() == 1) {
+                report.mismatchScript = options.work / "mismatch.script";
+                std::ofstream out(report.mismatchScript);
+                out << "# Input up to the first picture that differs from a full redraw (F4)\n";
+                for (const auto& line : frontend.script) out << line << "\n";
+              }
+            }
+          }
+        }
       }
     } catch (const platform::ProgramExit& exit) {
       if (exit.status != 0)
@@ -423,7 +459,8 @@ SoakReport RunSoak(const SoakOptions& options) {
   }
   std::vector<std::string> topAfter;
   for (const auto& e : fs::directory_iterator(options.work)) {
-    if (e.path().filename() != "replay.script") topAfter.push_back(e.path().string());
+    const auto name = e.path().filename();
+    if (name != "replay.script" && name != "mismatch.script") topAfter.push_back(e.path().string());
   }
   std::sort(topBefore.begin(), topBefore.end());
   std::sort(topAfter.begin(), topAfter.end());
