@@ -24,6 +24,9 @@
 #include <thread>
 #include <vector>
 
+#include <png.h>
+
+#include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/screen.h"
 
 namespace {
@@ -502,6 +505,65 @@ TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {
   Shell("xdotool key z F10");
   ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
   EXPECT_EQ(LogLines("key", true), (std::vector<std::string>{"61", "62", "00 3d", "00 56", "01", "7a", "00 44"}));
+}
+
+// The editor itself in the window: what it shows is its own screen at the expected scale (its
+// snapshot of the same moment, taken by an input script), and keys typed reach it.
+TEST_F(XvfbWindowTest, TheEditorShowsItsScreenAtScaleAndReadsKeys) {
+  const fs::path snap = dir_ / "title.png";
+  log_ = dir_ / "unused.log";
+  std::ofstream(dir_ / "title.script") << "snap " << snap.string() << "\n";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  probe_ = Spawn({KUBRANT_PROGRAM},
+                 {Env(), "KUBRANT_VIDEO=sdl", "KUBRANT_SCALE=2", "SDL_AUDIODRIVER=dummy",
+                  "KUBRANT_DATA=" + std::string(KUBRANT_SOURCE_DIR) + "/data",
+                  "KUBRANT_SCRIPT=" + (dir_ / "title.script").string(),
+                  std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                 -1, dir_);
+  for (int i = 0; i < 500 && !fs::exists(snap); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(snap)) << "the editor never waited for input: " << ReadFile(dir_ / "stderr.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  window_ = Shell("xdotool search --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
+  while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+  ASSERT_FALSE(window_.empty());
+  const Image shown = Screenshot("title");
+
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&png, snap.c_str()));
+  png.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> own(PNG_IMAGE_SIZE(png));
+  ASSERT_TRUE(png_image_finish_read(&png, nullptr, own.data(), 0, nullptr));
+  ASSERT_EQ(png.width, 320u);
+  ASSERT_EQ(png.height, 200u);
+  ASSERT_EQ(shown.width, 640);
+  ASSERT_EQ(shown.height, 480);
+  // Every pixel of the snapshot at its place in the window: columns doubled, each row at the
+  // middle of its 2.4 window rows (never on a blended seam).
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * 320 + static_cast<std::size_t>(x)) * 3;
+      const Rgb want{own[at], own[at + 1], own[at + 2]};
+      const int wy = static_cast<int>(2.4 * y + 1.2);
+      for (int wx : {2 * x, 2 * x + 1})
+        if (Show(shown.At(wx, wy)) != Show(want) && ++wrong <= 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << " shows " << Show(shown.At(wx, wy)) << ", not " << Show(want);
+    }
+  EXPECT_EQ(wrong, 0);
+
+  // A key typed into the window moves the editor on from its title picture. The title lets a
+  // moment pass (and forgets keys typed ahead) before it waits, so the key is typed again until
+  // the picture changes.
+  Shell("xdotool windowfocus --sync " + window_);
+  Image next;
+  for (int i = 0; i < 40; ++i) {
+    Shell("xdotool key space");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    next = Screenshot("after");
+    if (next.rgb != shown.rgb) break;
+  }
+  EXPECT_NE(next.rgb, shown.rgb) << "the key did not reach the editor";
 }
 
 }  // namespace
