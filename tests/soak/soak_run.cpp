@@ -356,15 +356,26 @@ SoakReport RunSoak(const SoakOptions& options) {
 
   while (report.commands < options.commands && report.faults.empty()) {
     ++report.sessions;
+    // Each session starts with other options: a model named at start (good, empty, invalid),
+    // mouse thresholds, printer types.
+    static const char* const kCommandLines[] = {"",           "F=HOUSE.KBR",        "M=3 P=EPSON",
+                                                "P=NONE",     "f=empty.kbr m=25",   "M=0",
+                                                "F=BROKEN.KBR", "F=SUB\\TOWER.KBR"};
+    const std::string commandLine =
+        kCommandLines[static_cast<std::size_t>(report.sessions - 1) % std::size(kCommandLines)];
     SoakFrontend frontend(generator);
-    platform::Platform platform(frontend, settings);
+    frontend.script.push_back("# kubrant " + commandLine);
+    platform::Platform platform(frontend, settings, commandLine);
     auto state = std::make_unique<ProgramState>();
     try {
       shell::StartUp(*state, platform);
       shell::LoadDataFiles(*state, platform);
       shell::SetUpMouse(*state, platform);
       shell::TitleSequence(*state, platform);
-      while (report.commands < options.commands) {
+      // A session that has not quit by itself ends after sessionLength commands, so every run
+      // starts the program a few times.
+      for (long inSession = 0; report.commands < options.commands && inSession < options.sessionLength;
+           ++inSession) {
         frontend.inCommand = false;
         const int command = toolkit::ReadCommand(*state, platform);
         frontend.BeginCommand();

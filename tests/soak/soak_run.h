@@ -19,6 +19,7 @@ namespace kubrant::soak {
 struct SoakOptions {
   std::uint32_t seed = 1;
   long commands = 3000;
+  long sessionLength = 1000;  // commands before a session that has not quit is ended
   long redrawEvery = 10;
   long mismatchesKept = 5;  // how many differences are described in the report  // compare the screen with a full redraw after every n-th command; 0 never
   std::filesystem::path work;        // made afresh; holds the drives and a copy of the data
