@@ -67,7 +67,8 @@ TEST(KeyMapTest, KeyDownGivesTheKeyTextsOfThePcKeyboard) {
       {"Ctrl-F5", SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL, Ext(98)},
       {"Alt-F5", SDLK_F5, SDL_SCANCODE_F5, KMOD_LALT, Ext(108)},
       {"Alt-F6", SDLK_F6, SDL_SCANCODE_F6, KMOD_RALT, Ext(109)},
-      {"Alt wins over Ctrl and Shift", SDLK_F5, SDL_SCANCODE_F5, KMOD_LALT | KMOD_LCTRL | KMOD_LSHIFT, Ext(108)},
+      {"Alt wins over Ctrl and Shift", SDLK_F5, SDL_SCANCODE_F5,
+       KMOD_LALT | KMOD_LCTRL | KMOD_LSHIFT, Ext(108)},
       {"Ctrl wins over Shift", SDLK_F5, SDL_SCANCODE_F5, KMOD_LCTRL | KMOD_LSHIFT, Ext(98)},
       {"Shift-F10", SDLK_F10, SDL_SCANCODE_F10, KMOD_LSHIFT, Ext(93)},
       {"Alt-F10", SDLK_F10, SDL_SCANCODE_F10, KMOD_LALT, Ext(113)},
@@ -80,7 +81,8 @@ TEST(KeyMapTest, KeyDownGivesTheKeyTextsOfThePcKeyboard) {
       {"Ctrl-Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL, Chr(26)},
       {"Ctrl-Shift-Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, Chr(26)},
       {"Ctrl-A on a layout with A elsewhere", SDLK_a, SDL_SCANCODE_Q, KMOD_LCTRL, Chr(1)},
-      {"Ctrl on a non-Latin layout uses the position", 0x0444 /* Cyrillic ef */, SDL_SCANCODE_A, KMOD_LCTRL, Chr(1)},
+      {"Ctrl on a non-Latin layout uses the position", 0x0444 /* Cyrillic ef */, SDL_SCANCODE_A,
+       KMOD_LCTRL, Chr(1)},
       {"Ctrl-[", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_LCTRL, Chr(27)},
       {"Ctrl-Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, Chr(10)},
       {"Ctrl-Backspace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_LCTRL, Chr(127)},
@@ -155,20 +157,25 @@ TEST(KeyMapTest, OnlyPlainTypingLetsTextInputThrough) {
       {"Alt-KP7 NumLock", SDLK_KP_7, SDL_SCANCODE_KP_7, KMOD_NUM | KMOD_LALT, true},
       {"F1", SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, true},
   };
-  for (const Case& c : cases) EXPECT_EQ(MapKeyDown(c.key, c.scancode, c.mods).suppressesText, c.suppresses) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(MapKeyDown(c.key, c.scancode, c.mods).suppressesText, c.suppresses) << c.what;
 }
 
 TEST(KeyMapTest, TextInputGivesOneKeyPerCharacterInCodePage437) {
   EXPECT_EQ(MapTextInput("a"), std::vector<std::string>{"a"});
   EXPECT_EQ(MapTextInput("A~!"), (std::vector<std::string>{"A", "~", "!"}));
   // Layout characters the PC set has: e acute 0x82, German sharp s 0xE1, pound 0x9C.
-  EXPECT_EQ(MapTextInput("\xC3\xA9\xC3\x9F\xC2\xA3"), (std::vector<std::string>{Chr(0x82), Chr(0xE1), Chr(0x9C)}));
+  EXPECT_EQ(MapTextInput("\xC3\xA9\xC3\x9F\xC2\xA3"),
+            (std::vector<std::string>{Chr(0x82), Chr(0xE1), Chr(0x9C)}));
   // Characters it lacks (euro sign, an emoji) and control characters give nothing.
   EXPECT_TRUE(MapTextInput("\xE2\x82\xAC").empty());
   EXPECT_TRUE(MapTextInput("\xF0\x9F\x98\x80").empty());
   EXPECT_TRUE(MapTextInput("\r\t\x7f").empty());
   // Broken UTF-8 loses only the broken bytes.
-  EXPECT_EQ(MapTextInput("\xC3" "b\x80" "c"), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(MapTextInput("\xC3"
+                         "b\x80"
+                         "c"),
+            (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(MapTextInput("x\xE2\x82"), std::vector<std::string>{"x"});
 }
 

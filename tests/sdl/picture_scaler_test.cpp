@@ -23,7 +23,9 @@ TEST(PictureScalerTest, WholeFactorsRepeatPixelsExactly) {
   EXPECT_EQ(scaler.Scale(source, out, 0, 2), std::make_pair(0, 12));
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 8; ++x)
-      EXPECT_EQ(out[static_cast<std::size_t>(y * 8 + x)], ((x / 4) ^ (y / 6)) != 0 ? kWhite : kBlack) << x << "," << y;
+      EXPECT_EQ(out[static_cast<std::size_t>(y * 8 + x)],
+                ((x / 4) ^ (y / 6)) != 0 ? kWhite : kBlack)
+          << x << "," << y;
 }
 
 TEST(PictureScalerTest, GraphicsRowsAreCopiesExceptAtTheSeams) {
@@ -33,13 +35,15 @@ TEST(PictureScalerTest, GraphicsRowsAreCopiesExceptAtTheSeams) {
   scaler.Configure(320, 200, layout);
   std::vector<std::uint32_t> source(320 * 200);
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) source[static_cast<std::size_t>(y * 320 + x)] = y % 2 == 0 ? kBlack : kWhite;
+    for (int x = 0; x < 320; ++x)
+      source[static_cast<std::size_t>(y * 320 + x)] = y % 2 == 0 ? kBlack : kWhite;
   std::vector<std::uint32_t> out;
   scaler.Scale(source, out, 0, 200);
   int copies = 0, blends = 0;
   for (int y = 0; y < 480; ++y) {
     const std::uint32_t first = out[static_cast<std::size_t>(y * 640)];
-    for (int x = 1; x < 640; ++x) ASSERT_EQ(out[static_cast<std::size_t>(y * 640 + x)], first) << "row " << y;
+    for (int x = 1; x < 640; ++x)
+      ASSERT_EQ(out[static_cast<std::size_t>(y * 640 + x)], first) << "row " << y;
     (first == kBlack || first == kWhite ? copies : blends)++;
   }
   // Each source row covers 2.4 output rows: most are plain copies, about one in five a blend.
@@ -49,7 +53,8 @@ TEST(PictureScalerTest, GraphicsRowsAreCopiesExceptAtTheSeams) {
   // Columns are doubled exactly: no blending across a vertical edge.
   for (std::size_t i = 0; i < source.size(); ++i) source[i] = (i % 320) % 2 == 0 ? kBlack : kWhite;
   scaler.Scale(source, out, 0, 200);
-  for (int x = 0; x < 640; ++x) EXPECT_EQ(out[static_cast<std::size_t>(100 * 640 + x)], (x / 2) % 2 == 0 ? kBlack : kWhite);
+  for (int x = 0; x < 640; ++x)
+    EXPECT_EQ(out[static_cast<std::size_t>(100 * 640 + x)], (x / 2) % 2 == 0 ? kBlack : kWhite);
 }
 
 TEST(PictureScalerTest, RescalingSomeRowsGivesTheSamePictureAsRescalingAll) {
@@ -58,7 +63,8 @@ TEST(PictureScalerTest, RescalingSomeRowsGivesTheSamePictureAsRescalingAll) {
   partial.Configure(640, 400, layout);
   whole.Configure(640, 400, layout);
   std::vector<std::uint32_t> source(640 * 400);
-  for (std::size_t i = 0; i < source.size(); ++i) source[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+  for (std::size_t i = 0; i < source.size(); ++i)
+    source[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
   std::vector<std::uint32_t> a, b;
   partial.Scale(source, a, 0, 400);
   // A text cursor appears in rows 158 and 159.

@@ -24,7 +24,8 @@ namespace {
 using namespace kubrant::platform;
 
 long long SteadyNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
@@ -39,7 +40,8 @@ void DrawGraphics(Screen& s) {
 void DrawText(Screen& s) {
   s.mode = VideoMode::Text;
   for (TextCell& c : s.cells) c = TextCell{' ', 0x07};
-  for (int column = 1; column <= Screen::kTextColumns; ++column) s.Cell(1, column) = TextCell{' ', 0x1F};
+  for (int column = 1; column <= Screen::kTextColumns; ++column)
+    s.Cell(1, column) = TextCell{' ', 0x1F};
   s.Cell(3, 1) = TextCell{219, 0x0E};
   s.textRow = 10;
   s.textColumn = 5;

@@ -55,7 +55,8 @@ TEST(ToneSynthTest, EdgesRampSoStartAndStopDoNotClick) {
   // The first and last samples are small and grow steadily to full strength.
   EXPECT_LT(std::fabs(s[0]), ToneSynth::kAmplitude * 0.05f);
   EXPECT_LT(std::fabs(s[4799]), ToneSynth::kAmplitude * 0.05f);
-  for (std::size_t i = 1; i < ramp; ++i) EXPECT_GE(std::fabs(s[i]), std::fabs(s[i - 1]) - 1e-6f) << i;
+  for (std::size_t i = 1; i < ramp; ++i)
+    EXPECT_GE(std::fabs(s[i]), std::fabs(s[i - 1]) - 1e-6f) << i;
   EXPECT_FLOAT_EQ(std::fabs(s[ramp + 10]), ToneSynth::kAmplitude);
   EXPECT_EQ(s[4800], 0.0f);
 }
@@ -63,7 +64,7 @@ TEST(ToneSynthTest, EdgesRampSoStartAndStopDoNotClick) {
 TEST(ToneSynthTest, QueuedTonesPlayOneAfterAnotherEvenWhenTheyOverlap) {
   ToneSynth synth(kRate);
   synth.Add(0, 480, 1000.0);
-  synth.Add(100, 480, 2000.0);  // asked to start during the first: waits for its end
+  synth.Add(100, 480, 2000.0);   // asked to start during the first: waits for its end
   synth.Add(2000, 480, 3000.0);  // after a gap: keeps its start
   const auto s = RenderSamples(synth, 3000);
   EXPECT_NEAR(RisingEdges(s, 0, 480), 10, 1);

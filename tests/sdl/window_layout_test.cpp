@@ -30,9 +30,10 @@ TEST(WindowLayoutTest, PictureIsTheLargestWholeMultipleOfItsFourByThreeSizeCentr
       {300, 300, 320, 200, {0, 37, 300, 225, 320, 200, 0}},
   };
   for (const Case& c : cases) {
-    const PictureLayout got = LayoutPicture(c.windowWidth, c.windowHeight, c.sourceWidth, c.sourceHeight);
-    SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << " from " << c.sourceWidth << "x"
-                                    << c.sourceHeight);
+    const PictureLayout got =
+        LayoutPicture(c.windowWidth, c.windowHeight, c.sourceWidth, c.sourceHeight);
+    SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << " from "
+                                    << c.sourceWidth << "x" << c.sourceHeight);
     EXPECT_EQ(got.x, c.expected.x);
     EXPECT_EQ(got.y, c.expected.y);
     EXPECT_EQ(got.width, c.expected.width);

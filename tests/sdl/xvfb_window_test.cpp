@@ -3,19 +3,19 @@
 // shows the emulated screen at the expected size and colours. Skipped when Xvfb is not installed.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <png.h>
 
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/screen.h"
@@ -45,8 +43,8 @@ bool OnPath(const std::string& program) {
   return false;
 }
 
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int keepFd = -1,
-            const fs::path& folder = {}) {
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            int keepFd = -1, const fs::path& folder = {}) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
@@ -76,7 +74,8 @@ int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     if (std::chrono::steady_clock::now() > deadline) return -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -102,7 +101,9 @@ struct Image {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
   Rgb At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(x)) *
+                          3;
     return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
   }
 };
@@ -115,13 +116,16 @@ Image ReadXwd(const std::string& bytes) {
     if (at + 4 > bytes.size()) return 0;
     return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
            (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
-           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) | static_cast<unsigned char>(bytes[at + 3]);
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
   };
   const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5);
   const std::uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
-  const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16), colours = field(19);
+  const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16),
+                      colours = field(19);
   const std::size_t pixels = headerSize + static_cast<std::size_t>(colours) * 12;
-  if (format != 2 || bitsPerPixel != 32 || pixels + static_cast<std::size_t>(bytesPerLine) * height > bytes.size())
+  if (format != 2 || bitsPerPixel != 32 ||
+      pixels + static_cast<std::size_t>(bytesPerLine) * height > bytes.size())
     return Image{};
   auto channel = [](std::uint32_t value, std::uint32_t mask) {
     if (mask == 0) return static_cast<unsigned char>(0);
@@ -137,7 +141,8 @@ Image ReadXwd(const std::string& bytes) {
       const std::size_t at = pixels + static_cast<std::size_t>(y) * bytesPerLine + x * 4;
       std::uint32_t v = 0;
       for (int b = 0; b < 4; ++b) {
-        const std::uint32_t byte = static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
+        const std::uint32_t byte =
+            static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(b)]);
         v |= byteOrder == 0 ? byte << (8 * b) : byte << (8 * (3 - b));
       }
       image.rgb.push_back(channel(v, redMask));
@@ -161,8 +166,8 @@ class XvfbWindowTest : public testing::Test {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     // Xvfb picks a free display itself and writes its number to the pipe.
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1440x24", "-nolisten",
-                   "tcp", "-noreset"},
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1440x24",
+                   "-nolisten", "tcp", "-noreset"},
                   {}, fds[1]);
     ::close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
@@ -200,14 +205,16 @@ class XvfbWindowTest : public testing::Test {
     return out;
   }
 
-  void StartProbe(int scale, const std::string& script = {}, const std::vector<std::string>& extraEnv = {}) {
+  void StartProbe(int scale, const std::string& script = {},
+                  const std::vector<std::string>& extraEnv = {}) {
     log_ = dir_ / "probe.log";
     // The X, GL and D-Bus libraries keep allocations to the end of the process; in a sanitizer
     // build those would turn the probe's exit status into a leak report.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> env = {Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy",
-                                    std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                                        "detect_leaks=0"};
+    std::vector<std::string> env = {
+        Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy",
+        std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+            "detect_leaks=0"};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     if (!script.empty()) {
       std::ofstream(dir_ / "input.script") << script;
@@ -228,9 +235,12 @@ class XvfbWindowTest : public testing::Test {
     if (status >= 0) probe_ = -1;
     return status;
   }
-  std::string ProbeErrors() const { return ReadFile(dir_ / "stderr.txt") + "\nlog:\n" + ReadFile(log_); }
+  std::string ProbeErrors() const {
+    return ReadFile(dir_ / "stderr.txt") + "\nlog:\n" + ReadFile(log_);
+  }
 
-  bool WaitForLog(const std::string& line, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+  bool WaitForLog(const std::string& line,
+                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
       std::stringstream lines(ReadFile(log_));
@@ -278,7 +288,8 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
   ASSERT_EQ(g.width, 640);
   ASSERT_EQ(g.height, 480);
   for (int bar = 0; bar < 16; ++bar) {
-    const Rgb want = PaletteValueToRgb(kubrant::platform::Screen{}.palette[static_cast<std::size_t>(bar)]);
+    const Rgb want =
+        PaletteValueToRgb(kubrant::platform::Screen{}.palette[static_cast<std::size_t>(bar)]);
     // The bar's first and last columns too: doubling columns blurs nothing.
     for (int x : {40 * bar, 40 * bar + 20, 40 * bar + 39})
       for (int y : {0, 120, 234})
@@ -298,7 +309,7 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
   const Image t = Screenshot("text");
   ASSERT_EQ(t.width, 640);
   ASSERT_EQ(t.height, 480);
-  EXPECT_EQ(Show(t.At(5, 2)), Show(TextColourToRgb(1)));    // row 1: blue background
+  EXPECT_EQ(Show(t.At(5, 2)), Show(TextColourToRgb(1)));  // row 1: blue background
   EXPECT_EQ(Show(t.At(600, 16)), Show(TextColourToRgb(1)));
   EXPECT_EQ(Show(t.At(5, 30)), Show(TextColourToRgb(0)));   // row 2: black
   EXPECT_EQ(Show(t.At(3, 48)), Show(TextColourToRgb(14)));  // row 3, column 1: a yellow block
@@ -308,30 +319,33 @@ TEST_F(XvfbWindowTest, KeysReachTheProgramAndTheWindowShowsTheScreenAtScale) {
   ASSERT_TRUE(WaitForLog("mode graphics"));
 
   // Keys as the editor reads them, typed one by one.
-  Shell("xdotool key --delay 20 a shift+a asciitilde space F3 shift+F3 shift+F5 shift+F6 shift+F7 alt+F5 alt+F6 "
-        "ctrl+F5 ctrl+a ctrl+z Return KP_Enter Escape BackSpace Tab Home End Delete Prior Next Up Down Left Right "
-        "KP_Home alt+x KP_7 KP_Enter F1 F10");
+  Shell(
+      "xdotool key --delay 20 a shift+a asciitilde space F3 shift+F3 shift+F5 shift+F6 shift+F7 "
+      "alt+F5 alt+F6 "
+      "ctrl+F5 ctrl+a ctrl+z Return KP_Enter Escape BackSpace Tab Home End Delete Prior Next Up "
+      "Down Left Right "
+      "KP_Home alt+x KP_7 KP_Enter F1 F10");
   ASSERT_EQ(ProbeStatus(), 0) << "the probe did not end on F10: " << ProbeErrors();
   const std::vector<std::string> expected = {
-      "74", "67",                            // t, g
-      "61", "41", "7e", "20",                // a A ~ space
+      "74",    "67",                                // t, g
+      "61",    "41",    "7e",    "20",              // a A ~ space
       "00 3d", "00 56", "00 58", "00 59", "00 5a",  // F3, Shift-F3, Shift-F5..F7
-      "00 6c", "00 6d", "00 62",             // Alt-F5, Alt-F6, Ctrl-F5
-      "01", "1a",                            // Ctrl-A, Ctrl-Z
-      "0d", "0d", "1b", "08", "09",          // Enter, keypad Enter, Esc, Backspace, Tab
+      "00 6c", "00 6d", "00 62",                    // Alt-F5, Alt-F6, Ctrl-F5
+      "01",    "1a",                                // Ctrl-A, Ctrl-Z
+      "0d",    "0d",    "1b",    "08",    "09",     // Enter, keypad Enter, Esc, Backspace, Tab
       "00 47", "00 4f", "00 53", "00 49", "00 51",  // Home End Del PgUp PgDn
-      "00 48", "00 50", "00 4b", "00 4d",    // arrows
-      "00 47",                               // the keypad's Home (7 without NumLock)
-      "00 2d",                               // Alt-X, once: its text is not reported too
-      "37", "0d",                            // the keypad's 7 (with NumLock) and Enter
-      "00 3b", "00 44",                      // F1, F10
+      "00 48", "00 50", "00 4b", "00 4d",           // arrows
+      "00 47",                                      // the keypad's Home (7 without NumLock)
+      "00 2d",                                      // Alt-X, once: its text is not reported too
+      "37",    "0d",                                // the keypad's 7 (with NumLock) and Enter
+      "00 3b", "00 44",                             // F1, F10
   };
   const std::vector<std::string> got = LogLines("key", true);
   EXPECT_EQ(got, expected);
   for (std::size_t i = 0; i < std::max(got.size(), expected.size()); ++i)
     if (i >= got.size() || i >= expected.size() || got[i] != expected[i])
-      ADD_FAILURE() << "key " << i << ": got " << (i < got.size() ? got[i] : "none") << ", expected "
-                    << (i < expected.size() ? expected[i] : "none");
+      ADD_FAILURE() << "key " << i << ": got " << (i < got.size() ? got[i] : "none")
+                    << ", expected " << (i < expected.size() ? expected[i] : "none");
 }
 
 TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
@@ -354,7 +368,9 @@ TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
   };
   // The first click captures the pointer (the title says how to let it go) and is not passed on.
   Shell("xdotool mousemove --window " + window_ + " 320 240 click 1");
-  ASSERT_TRUE(waitUntil([this] { return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") != std::string::npos; }));
+  ASSERT_TRUE(waitUntil([this] {
+    return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") != std::string::npos;
+  }));
   Shell("xdotool mousemove_relative -- 40 0");
   EXPECT_TRUE(waitUntil([&] { return motion().first >= 20; }));
   Shell("xdotool mousemove_relative -- 0 -20");
@@ -365,7 +381,9 @@ TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
   EXPECT_TRUE(waitUntil([this] { return LogLines("buttons", false).size() >= 2; }));
   // Ctrl+F10 lets the pointer go: motion no longer counts.
   Shell("xdotool key ctrl+F10");
-  EXPECT_TRUE(waitUntil([this] { return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") == std::string::npos; }));
+  EXPECT_TRUE(waitUntil([this] {
+    return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") == std::string::npos;
+  }));
   Shell("xdotool mousemove_relative -- 40 40");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   Shell("xdotool key F10");
@@ -410,12 +428,14 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   // F12 writes the screen as the program drew it, 320 x 200, into the current folder.
   Shell("xdotool key F12");
   const fs::path shot = dir_ / "kubrant-0001.png";
-  for (int i = 0; i < 100 && !fs::exists(shot); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 100 && !fs::exists(shot); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(fs::exists(shot));
   const std::string png = ReadFile(shot);
   ASSERT_GE(png.size(), 24u);
   auto be32 = [&png](std::size_t at) {
-    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+    return (static_cast<unsigned char>(png[at]) << 24) |
+           (static_cast<unsigned char>(png[at + 1]) << 16) |
            (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
   };
   EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -424,7 +444,8 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   // A second one never overwrites the first.
   Shell("xdotool key F12");
   const fs::path second = dir_ / "kubrant-0002.png";
-  for (int i = 0; i < 100 && !fs::exists(second); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 100 && !fs::exists(second); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(fs::exists(second));
   Shell("xdotool key F10");
   ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
@@ -434,7 +455,8 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
 
 // SDL's file-writing audio driver records what the speaker would play.
 TEST_F(XvfbWindowTest, TonesPlayAtTheirPitchAndTimeWithoutClicks) {
-  const fs::path audio = fs::temp_directory_path() / ("kubrant_audio_" + std::to_string(::getpid()) + ".raw");
+  const fs::path audio =
+      fs::temp_directory_path() / ("kubrant_audio_" + std::to_string(::getpid()) + ".raw");
   StartProbe(1, {}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()});
   Shell("xdotool key s");
   ASSERT_TRUE(WaitForLog("tones"));
@@ -504,7 +526,8 @@ TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   Shell("xdotool key z F10");
   ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
-  EXPECT_EQ(LogLines("key", true), (std::vector<std::string>{"61", "62", "00 3d", "00 56", "01", "7a", "00 44"}));
+  EXPECT_EQ(LogLines("key", true),
+            (std::vector<std::string>{"61", "62", "00 3d", "00 56", "01", "7a", "00 44"}));
 }
 
 // The editor itself in the window: what it shows is its own screen at the expected scale (its
@@ -518,10 +541,13 @@ TEST_F(XvfbWindowTest, TheEditorShowsItsScreenAtScaleAndReadsKeys) {
                  {Env(), "KUBRANT_VIDEO=sdl", "KUBRANT_SCALE=2", "SDL_AUDIODRIVER=dummy",
                   "KUBRANT_DATA=" + std::string(KUBRANT_SOURCE_DIR) + "/data",
                   "KUBRANT_SCRIPT=" + (dir_ / "title.script").string(),
-                  std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0"},
+                  std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                      "detect_leaks=0"},
                  -1, dir_);
-  for (int i = 0; i < 500 && !fs::exists(snap); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_TRUE(fs::exists(snap)) << "the editor never waited for input: " << ReadFile(dir_ / "stderr.txt");
+  for (int i = 0; i < 500 && !fs::exists(snap); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(snap)) << "the editor never waited for input: "
+                                << ReadFile(dir_ / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   window_ = Shell("xdotool search --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
   while (!window_.empty() && window_.back() == '\n') window_.pop_back();
@@ -548,7 +574,8 @@ TEST_F(XvfbWindowTest, TheEditorShowsItsScreenAtScaleAndReadsKeys) {
       const int wy = static_cast<int>(2.4 * y + 1.2);
       for (int wx : {2 * x, 2 * x + 1})
         if (Show(shown.At(wx, wy)) != Show(want) && ++wrong <= 5)
-          ADD_FAILURE() << "pixel " << x << "," << y << " shows " << Show(shown.At(wx, wy)) << ", not " << Show(want);
+          ADD_FAILURE() << "pixel " << x << "," << y << " shows " << Show(shown.At(wx, wy))
+                        << ", not " << Show(want);
     }
   EXPECT_EQ(wrong, 0);
 

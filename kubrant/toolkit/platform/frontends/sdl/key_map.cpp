@@ -9,10 +9,10 @@ namespace {
 
 // Scan codes of the keys that give an extended key text.
 namespace scan {
-constexpr std::uint8_t kF1 = 59;        // F1..F10 are 59..68
-constexpr std::uint8_t kShiftF1 = 84;   // 84..93
-constexpr std::uint8_t kCtrlF1 = 94;    // 94..103
-constexpr std::uint8_t kAltF1 = 104;    // 104..113
+constexpr std::uint8_t kF1 = 59;          // F1..F10 are 59..68
+constexpr std::uint8_t kShiftF1 = 84;     // 84..93
+constexpr std::uint8_t kCtrlF1 = 94;      // 94..103
+constexpr std::uint8_t kAltF1 = 104;      // 104..113
 constexpr std::uint8_t kAltDigit1 = 120;  // Alt-1..Alt-9, Alt-0: 120..129
 constexpr std::uint8_t kAltMinus = 130;
 constexpr std::uint8_t kAltEquals = 131;
@@ -77,17 +77,28 @@ KeyPress Nav(NavKey key, const Modifiers& mods) {
 
 std::optional<NavKey> GreyNavKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_HOME: return NavKey::Home;
-    case SDLK_UP: return NavKey::Up;
-    case SDLK_PAGEUP: return NavKey::PgUp;
-    case SDLK_LEFT: return NavKey::Left;
-    case SDLK_RIGHT: return NavKey::Right;
-    case SDLK_END: return NavKey::End;
-    case SDLK_DOWN: return NavKey::Down;
-    case SDLK_PAGEDOWN: return NavKey::PgDn;
-    case SDLK_INSERT: return NavKey::Ins;
-    case SDLK_DELETE: return NavKey::Del;
-    default: return std::nullopt;
+    case SDLK_HOME:
+      return NavKey::Home;
+    case SDLK_UP:
+      return NavKey::Up;
+    case SDLK_PAGEUP:
+      return NavKey::PgUp;
+    case SDLK_LEFT:
+      return NavKey::Left;
+    case SDLK_RIGHT:
+      return NavKey::Right;
+    case SDLK_END:
+      return NavKey::End;
+    case SDLK_DOWN:
+      return NavKey::Down;
+    case SDLK_PAGEDOWN:
+      return NavKey::PgDn;
+    case SDLK_INSERT:
+      return NavKey::Ins;
+    case SDLK_DELETE:
+      return NavKey::Del;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -158,13 +169,20 @@ std::optional<std::uint8_t> AltLetterCode(SDL_Scancode scancode) {
 KeyPress CtrlCharacter(SDL_Keycode key, SDL_Scancode scancode) {
   if (auto letter = Letter(key, scancode)) return Ordinary(*letter - 'a' + 1);
   switch (key) {
-    case SDLK_LEFTBRACKET: return Ordinary(27);
-    case SDLK_BACKSLASH: return Ordinary(28);
-    case SDLK_RIGHTBRACKET: return Ordinary(29);
-    case SDLK_6: return Ordinary(30);
-    case SDLK_MINUS: return Ordinary(31);
-    case SDLK_2: return Extended(scan::kCtrl2);
-    default: return Swallowed();
+    case SDLK_LEFTBRACKET:
+      return Ordinary(27);
+    case SDLK_BACKSLASH:
+      return Ordinary(28);
+    case SDLK_RIGHTBRACKET:
+      return Ordinary(29);
+    case SDLK_6:
+      return Ordinary(30);
+    case SDLK_MINUS:
+      return Ordinary(31);
+    case SDLK_2:
+      return Extended(scan::kCtrl2);
+    default:
+      return Swallowed();
   }
 }
 
@@ -227,22 +245,22 @@ KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifi
 
 namespace {
 constexpr std::array<char16_t, 128> kCp437High{
-      0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
-      0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
-      0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
-      0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
-      0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
-      0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
-      0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
-      0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
-      0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
-      0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
-      0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
-      0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
-      0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
-      0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
-      0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
-      0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
 }  // namespace
 

@@ -12,7 +12,8 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weightB) {
   const int weightA = 256 - weightB;
   std::uint32_t out = 0xFF000000u;
   for (int shift = 0; shift < 24; shift += 8) {
-    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    const int ca = static_cast<int>((a >> shift) & 0xFF),
+              cb = static_cast<int>((b >> shift) & 0xFF);
     out |= static_cast<std::uint32_t>((ca * weightA + cb * weightB + 128) >> 8) << shift;
   }
   return out;
@@ -20,7 +21,8 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, int weightB) {
 
 }  // namespace
 
-std::vector<PictureScaler::Tap> PictureScaler::Taps(int sourceSize, int repeatedSize, int outputSize) {
+std::vector<PictureScaler::Tap> PictureScaler::Taps(int sourceSize, int repeatedSize,
+                                                    int outputSize) {
   // Output pixel i samples the repeated picture at its centre, as a linear filter would; the
   // repeated picture's pixels are whole copies of source pixels.
   std::vector<Tap> taps(static_cast<std::size_t>(std::max(0, outputSize)));
@@ -52,22 +54,26 @@ void PictureScaler::Configure(int sourceWidth, int sourceHeight, const PictureLa
   wide_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(sourceHeight), 0);
 }
 
-std::pair<int, int> PictureScaler::Scale(const std::vector<std::uint32_t>& source, std::vector<std::uint32_t>& out,
-                                         int firstRow, int endRow) {
+std::pair<int, int> PictureScaler::Scale(const std::vector<std::uint32_t>& source,
+                                         std::vector<std::uint32_t>& out, int firstRow,
+                                         int endRow) {
   const auto w = static_cast<std::size_t>(width_);
   out.resize(w * static_cast<std::size_t>(height_));
   firstRow = std::clamp(firstRow, 0, sourceHeight_);
   endRow = std::clamp(endRow, firstRow, sourceHeight_);
   if (width_ == 0 || height_ == 0 || firstRow == endRow) return {0, 0};
   for (int y = firstRow; y < endRow; ++y) {
-    const std::uint32_t* in = &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceWidth_)];
+    const std::uint32_t* in =
+        &source[static_cast<std::size_t>(y) * static_cast<std::size_t>(sourceWidth_)];
     std::uint32_t* wide = &wide_[static_cast<std::size_t>(y) * w];
-    for (std::size_t x = 0; x < w; ++x) wide[x] = Blend(in[columns_[x].a], in[columns_[x].b], columns_[x].weightB);
+    for (std::size_t x = 0; x < w; ++x)
+      wide[x] = Blend(in[columns_[x].a], in[columns_[x].b], columns_[x].weightB);
   }
   int first = height_, end = 0;
   for (int y = 0; y < height_; ++y) {
     const Tap& t = rows_[static_cast<std::size_t>(y)];
-    const bool touched = (t.a >= firstRow && t.a < endRow) || (t.weightB != 0 && t.b >= firstRow && t.b < endRow);
+    const bool touched =
+        (t.a >= firstRow && t.a < endRow) || (t.weightB != 0 && t.b >= firstRow && t.b < endRow);
     if (!touched) continue;
     first = std::min(first, y);
     end = y + 1;

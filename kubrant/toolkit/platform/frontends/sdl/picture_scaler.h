@@ -24,8 +24,8 @@ class PictureScaler {
 
   // Rescales source rows [firstRow, endRow) of source (sourceWidth x sourceHeight) into out
   // (Width() x Height(), kept between calls). Returns the output rows [first, end) that changed.
-  std::pair<int, int> Scale(const std::vector<std::uint32_t>& source, std::vector<std::uint32_t>& out,
-                            int firstRow, int endRow);
+  std::pair<int, int> Scale(const std::vector<std::uint32_t>& source,
+                            std::vector<std::uint32_t>& out, int firstRow, int endRow);
 
  private:
   struct Tap {

@@ -76,10 +76,14 @@ bool HasEnvironment(const char* name) {
 
 int ButtonBit(std::uint8_t sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    case SDL_BUTTON_MIDDLE: return 4;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -102,14 +106,24 @@ bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
 }
 
 bool IsKeypadDigitKey(SDL_Scancode scancode) {
-  return (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) || scancode == SDL_SCANCODE_KP_PERIOD;
+  return (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) ||
+         scancode == SDL_SCANCODE_KP_PERIOD;
 }
 
 bool IsModifierKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT:
-    case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK:
-    case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK:
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
       return true;
     default:
       return false;
@@ -134,7 +148,8 @@ class AudioOut {
     const auto rate = static_cast<std::uint64_t>(synth_->SampleRate());
     const std::uint64_t start =
         anchorSample_ + (startMs > anchorMs_ ? (startMs - anchorMs_) * rate / 1000 : 0);
-    const auto length = static_cast<std::uint64_t>(std::llround(std::max(0.0, durationMs) * static_cast<double>(rate) / 1000.0));
+    const auto length = static_cast<std::uint64_t>(
+        std::llround(std::max(0.0, durationMs) * static_cast<double>(rate) / 1000.0));
     synth_->Add(start, length, frequencyHz);
     SDL_UnlockAudioDevice(device_);
     idleSinceMs_ = 0;
@@ -194,7 +209,8 @@ class AudioOut {
 
   static void Callback(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<AudioOut*>(self);
-    std::span<float> out(reinterpret_cast<float*>(stream), static_cast<std::size_t>(length) / sizeof(float));
+    std::span<float> out(reinterpret_cast<float*>(stream),
+                         static_cast<std::size_t>(length) / sizeof(float));
     if (audio->synth_) {
       audio->synth_->Render(out);
     } else {
@@ -228,20 +244,23 @@ class SdlFrontend::Impl {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the terminal still ends us
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Without X or Wayland SDL would fall back to an invisible window (and its libraries would
-    // print their own complaints); a user who wants another video driver names it in SDL_VIDEODRIVER.
+    // print their own complaints); a user who wants another video driver names it in
+    // SDL_VIDEODRIVER.
     const bool driverNamed = HasEnvironment("SDL_VIDEODRIVER");
     if (!driverNamed && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
       std::fprintf(stderr, "%s\n", kNoDisplay);
       return false;
     }
     // Only the display that is there, so that a missing one is not tried (and complained about).
-    if (!driverNamed && !HasEnvironment("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!driverNamed && !HasEnvironment("WAYLAND_DISPLAY"))
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (!driverNamed && !HasEnvironment("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "%s (%s)\n", kNoDisplay, SDL_GetError());
       return false;
     }
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const std::string driver =
+        SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if (!driverNamed && (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
       std::fprintf(stderr, "%s\n", kNoDisplay);
       return false;
@@ -250,13 +269,14 @@ class SdlFrontend::Impl {
     const int scale = WindowScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               320 * scale, 240 * scale, flags);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                               240 * scale, flags);
     if (window_ != nullptr) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       // The picture arrives scaled, so the renderer only copies it; when "accelerated" means a
       // GL rasteriser on the CPU, plain copies to the window are far cheaper.
-      if (renderer_ != nullptr && !HasEnvironment("SDL_RENDER_DRIVER") && RasterisesOnTheCpu(renderer_)) {
+      if (renderer_ != nullptr && !HasEnvironment("SDL_RENDER_DRIVER") &&
+          RasterisesOnTheCpu(renderer_)) {
         SDL_DestroyRenderer(renderer_);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = nullptr;
@@ -297,7 +317,8 @@ class SdlFrontend::Impl {
     const bool blinking = text && HasBlinkingCharacters(screen);
     const bool changed = needsRedraw_ || !presented_ || screen.version != presentedVersion_ ||
                          screen.mode != presentedMode_ || cursorOn != presentedCursorOn_ ||
-                         (text && (screen.textRow != presentedCursorRow_ || screen.textColumn != presentedCursorColumn_)) ||
+                         (text && (screen.textRow != presentedCursorRow_ ||
+                                   screen.textColumn != presentedCursorColumn_)) ||
                          (blinking && blinkPhase != presentedBlinkPhase_);
     if (!changed) return;
     Render(screen, cursorOn, blinkPhase);
@@ -336,7 +357,8 @@ class SdlFrontend::Impl {
     // ahead): the program gets to it without waiting, unless it keeps polling without reading.
     // Right after input was found the program still makes the other reads of its round (the
     // input reader reads key, buttons and motion before it acts); those must not wait either.
-    const bool unread = !keyboard.Empty() || mouse.HasMotion() || (mouse.buttons & 7) != mouse.reportedButtons;
+    const bool unread =
+        !keyboard.Empty() || mouse.HasMotion() || (mouse.buttons & 7) != mouse.reportedButtons;
     if (roundPolls_ > 0 || (unread && quickPolls_ < kQuickPollLimit)) {
       if (roundPolls_ > 0) --roundPolls_;
       ++quickPolls_;
@@ -430,13 +452,15 @@ class SdlFrontend::Impl {
     const bool text = screen.mode == VideoMode::Text;
     const int width = text ? Screen::kTextColumns * 8 : Screen::kWidth;
     const int height = text ? Screen::kTextRows * 16 : Screen::kHeight;
-    pixels_.resize(static_cast<std::size_t>(width * height));
+    pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (text) {
       DrawText(screen, cursorOn, blinkPhase);
     } else {
       std::array<std::uint32_t, 16> colours{};
-      for (std::size_t c = 0; c < colours.size(); ++c) colours[c] = Argb(PaletteValueToRgb(screen.palette[c]));
-      for (std::size_t i = 0; i < screen.pixels.size(); ++i) pixels_[i] = colours[screen.pixels[i] & 15];
+      for (std::size_t c = 0; c < colours.size(); ++c)
+        colours[c] = Argb(PaletteValueToRgb(screen.palette[c]));
+      for (std::size_t i = 0; i < screen.pixels.size(); ++i)
+        pixels_[i] = colours[screen.pixels[i] & 15];
     }
 
     int outWidth = 0, outHeight = 0;
@@ -445,15 +469,16 @@ class SdlFrontend::Impl {
     if (layout.width <= 0 || layout.height <= 0) return;  // minimised
     // Only the rows that differ from the last frame are scaled and sent again, unless the
     // picture's size or place changed.
-    bool whole = width != scaledSourceWidth_ || height != scaledSourceHeight_ || layout.width != scaler_.Width() ||
-                 layout.height != scaler_.Height() || previous_.size() != pixels_.size();
+    bool whole = width != scaledSourceWidth_ || height != scaledSourceHeight_ ||
+                 layout.width != scaler_.Width() || layout.height != scaler_.Height() ||
+                 previous_.size() != pixels_.size();
     if (whole) {
       scaler_.Configure(width, height, layout);
       scaledSourceWidth_ = width;
       scaledSourceHeight_ = height;
       if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-      picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layout.width,
-                                   layout.height);
+      picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   layout.width, layout.height);
       if (picture_ == nullptr) return;
     }
     int first = 0, end = height;
@@ -470,8 +495,10 @@ class SdlFrontend::Impl {
     const auto [outFirst, outEnd] = scaler_.Scale(pixels_, scaled_, first, end);
     if (outEnd > outFirst) {
       const SDL_Rect rows{0, outFirst, layout.width, outEnd - outFirst};
-      SDL_UpdateTexture(picture_, &rows, &scaled_[static_cast<std::size_t>(outFirst) * static_cast<std::size_t>(layout.width)],
-                        layout.width * 4);
+      SDL_UpdateTexture(
+          picture_, &rows,
+          &scaled_[static_cast<std::size_t>(outFirst) * static_cast<std::size_t>(layout.width)],
+          layout.width * 4);
     }
     const SDL_Rect dest{layout.x, layout.y, layout.width, layout.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -495,8 +522,11 @@ class SdlFrontend::Impl {
           // The adapter's start-up cursor: the two bottom scan lines, in the cell's colour.
           const bool cursorLine = cursorHere && y >= 14;
           std::uint8_t bits = cursorLine ? 0xFF : glyph[static_cast<std::size_t>(y)];
-          std::uint32_t* out = &pixels_[static_cast<std::size_t>(((row - 1) * 16 + y) * width + (column - 1) * 8)];
-          const std::uint32_t on = cursorLine ? Argb(TextColourToRgb(cell.attribute & 15)) : foreground;
+          std::uint32_t* out = &pixels_[static_cast<std::size_t>((row - 1) * 16 + y) *
+                                            static_cast<std::size_t>(width) +
+                                        static_cast<std::size_t>((column - 1) * 8)];
+          const std::uint32_t on =
+              cursorLine ? Argb(TextColourToRgb(cell.attribute & 15)) : foreground;
           for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? on : background;
         }
       }
@@ -527,8 +557,12 @@ class SdlFrontend::Impl {
   void PlayScriptLine(Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
     ScriptHooks hooks;
     hooks.wait = [this](std::uint64_t ms) { Sleep(ms); };
-    hooks.snap = [&screen](const std::string& file) { WriteOrEnd([&] { WriteSnapshot(screen, file); }); };
-    hooks.dump = [&screen](const std::string& file) { WriteOrEnd([&] { WriteDump(screen, file); }); };
+    hooks.snap = [&screen](const std::string& file) {
+      WriteOrEnd([&] { WriteSnapshot(screen, file); });
+    };
+    hooks.dump = [&screen](const std::string& file) {
+      WriteOrEnd([&] { WriteDump(screen, file); });
+    };
     script_->ApplyNext(keyboard, mouse, hooks);
   }
 
@@ -629,10 +663,13 @@ class SdlFrontend::Impl {
       // can miss (NumLock changed in another window, remapping tools): the text the host
       // produced for this very key, queued right behind it, decides.
       SDL_Event next;
-      const bool typesText = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-                             next.type == SDL_TEXTINPUT;
-      press = typesText ? sdl::KeyPress{}
-                        : sdl::MapKeyDown(sym, key.keysym.scancode, static_cast<std::uint16_t>(mod & ~(KMOD_NUM | KMOD_SHIFT)));
+      const bool typesText =
+          SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+          next.type == SDL_TEXTINPUT;
+      press = typesText
+                  ? sdl::KeyPress{}
+                  : sdl::MapKeyDown(sym, key.keysym.scancode,
+                                    static_cast<std::uint16_t>(mod & ~(KMOD_NUM | KMOD_SHIFT)));
     }
     suppressText_ = press.suppressesText;
     lastKeyWasRepeat_ = key.repeat != 0;
@@ -733,7 +770,8 @@ class SdlFrontend::Impl {
     std::vector<std::string> rows;
     for (int row = 1; row <= Screen::kTextRows; ++row) {
       std::string line;
-      for (int column = 1; column <= Screen::kTextColumns; ++column) line += sdl::Cp437ToUtf8(screen.Cell(row, column).character);
+      for (int column = 1; column <= Screen::kTextColumns; ++column)
+        line += sdl::Cp437ToUtf8(screen.Cell(row, column).character);
       line.erase(line.find_last_not_of(' ') + 1);
       rows.push_back(line);
     }
@@ -754,7 +792,9 @@ class SdlFrontend::Impl {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(IdleWaitMs(screen))) == 0) continue;
       if (event.type == SDL_QUIT) return;
-      if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && !IsModifierKey(event.key.keysym.sym)) return;
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+          !IsModifierKey(event.key.keysym.sym))
+        return;
       if (event.type == SDL_WINDOWEVENT) needsRedraw_ = true;
     }
   }
@@ -819,8 +859,12 @@ void SdlFrontend::SleepMs(std::uint64_t ms) { impl_->Sleep(ms); }
 void SdlFrontend::QueueTone(std::uint64_t startMs, double frequencyHz, double durationMs) {
   impl_->QueueTone(startMs, frequencyHz, durationMs);
 }
-void SdlFrontend::AtExit(const Screen& screen, bool fatalMessage) { impl_->AtExit(screen, fatalMessage); }
-void SdlFrontend::WindowPixelSize(int& width, int& height) const { impl_->WindowPixelSize(width, height); }
+void SdlFrontend::AtExit(const Screen& screen, bool fatalMessage) {
+  impl_->AtExit(screen, fatalMessage);
+}
+void SdlFrontend::WindowPixelSize(int& width, int& height) const {
+  impl_->WindowPixelSize(width, height);
+}
 const std::string& SdlFrontend::LastScreenshot() const { return impl_->LastScreenshot(); }
 
 }  // namespace kubrant::platform
