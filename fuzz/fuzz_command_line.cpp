@@ -1,0 +1,121 @@
+// The editor's command line and the host's drive setting come from outside. The first byte picks
+// which one gets the rest of the input: the command line goes through the option readers and the
+// whole start-up; the drive text through its parser and the file layer built on it. Options stay
+// in their ranges, a model named at start is one that is there, and nothing crashes.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "kubrant/model/program_state.h"
+#include "kubrant/shell/startup.h"
+#include "kubrant/toolkit/platform/dos_files.h"
+#include "kubrant/toolkit/platform/host_settings.h"
+#include "kubrant/toolkit/platform/platform.h"
+
+namespace {
+
+using namespace kubrant;
+
+class QuietFrontend : public platform::Frontend {
+ public:
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
+                const platform::Screen&) override {
+    throw platform::ProgramExit{0};
+  }
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return 0; }
+  void SleepMs(std::uint64_t) override {}
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t, double, double) override {}
+  void AtExit(const platform::Screen&, bool) override {}
+};
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// A drive with two models and a folder, made once and removed at exit.
+const std::filesystem::path& Drive() {
+  static const struct Folder {
+    Folder() : path(std::filesystem::temp_directory_path() /
+                    ("kubrant-fuzz-command-line-" + std::to_string(::getpid()))) {
+      std::filesystem::create_directories(path / "SUB");
+      for (const char* name : {"ROBOT.KBR", "A.KBR", "SUB/TOWER.KBR"}) {
+        std::ofstream(path / name, std::ios::binary) << std::string(8, '\0');
+      }
+    }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+  } folder;
+  return folder.path;
+}
+
+void CommandLine(std::string_view arguments) {
+  const std::string options = shell::OptionText(arguments);
+  Check(options.find(' ') == std::string::npos);
+  Check(shell::MouseThresholdOption(options) >= 0);
+  if (const auto name = shell::ModelFileOption(options)) Check(name->find(".KBR") != std::string::npos);
+  const PrinterType type = shell::PrinterTypeOption(options);
+  Check(type == PrinterType::Ibm || type == PrinterType::Epson || type == PrinterType::None);
+
+  platform::HostSettings settings;
+  settings.video = "headless";
+  settings.drives['C'] = Drive().string();
+  QuietFrontend frontend;
+  platform::Platform platform(frontend, settings, std::string(arguments));
+  auto state = std::make_unique<ProgramState>();
+  try {
+    shell::StartUp(*state, platform);
+  } catch (const platform::ProgramExit&) {
+    return;
+  }
+  const Settings& s = state->settings;
+  Check(s.mouseThreshold >= 0 && s.negativeMouseThreshold == -s.mouseThreshold);
+  Check(s.loadAtStart == 0 || s.loadAtStart == 1);
+  if (s.loadAtStart == 1) {
+    // Only a name the directory search gives back exactly: a file in the current directory.
+    Check(s.currentFileName.find_first_of("\\:") == std::string::npos);
+    Check(!platform.FindFirst(s.currentFileName).empty());
+  }
+}
+
+void Drives(std::string_view text) {
+  const auto drives = platform::HostSettings::ParseDrives(text, "/nonexistent-start");
+  for (const auto& [letter, folder] : drives) {
+    Check(letter >= 'A' && letter <= 'Z');
+    Check(!folder.empty());
+  }
+  platform::HostSettings settings;
+  settings.drives = drives;
+  platform::DosFiles files(settings);
+  try {
+    files.FindFirst("*.*");
+    files.ChangeDrive("C:");
+    files.CurrentDirectory();
+  } catch (const platform::PlatformError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > 4096) return 0;
+  const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (data[0] % 2 == 0) {
+    CommandLine(rest);
+  } else {
+    Drives(rest);
+  }
+  return 0;
+}
