@@ -138,8 +138,8 @@ BENCHMARK(LowerBound_FullScreenStores);
 void LowerBound_CubeStores(benchmark::State& bench) {
   static const std::vector<Indices> sets = [] {
     Shipped s;
-    return std::vector<Indices>{
-        Footprint(*s.platform, [&] { model::DrawBlockAt(*s.state, *s.platform, 150, 100, 1, 37); })};
+    return std::vector<Indices>{Footprint(
+        *s.platform, [&] { model::DrawBlockAt(*s.state, *s.platform, 150, 100, 1, 37); })};
   }();
   Stores(bench, sets);
 }

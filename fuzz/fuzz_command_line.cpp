@@ -45,8 +45,9 @@ void Check(bool ok) {
 // A drive with two models and a folder, made once and removed at exit.
 const std::filesystem::path& Drive() {
   static const struct Folder {
-    Folder() : path(std::filesystem::temp_directory_path() /
-                    ("kubrant-fuzz-command-line-" + std::to_string(::getpid()))) {
+    Folder()
+        : path(std::filesystem::temp_directory_path() /
+               ("kubrant-fuzz-command-line-" + std::to_string(::getpid()))) {
       std::filesystem::create_directories(path / "SUB");
       for (const char* name : {"ROBOT.KBR", "A.KBR", "SUB/TOWER.KBR"}) {
         std::ofstream(path / name, std::ios::binary) << std::string(8, '\0');
@@ -65,7 +66,8 @@ void CommandLine(std::string_view arguments) {
   const std::string options = shell::OptionText(arguments);
   Check(options.find(' ') == std::string::npos);
   Check(shell::MouseThresholdOption(options) >= 0);
-  if (const auto name = shell::ModelFileOption(options)) Check(name->find(".KBR") != std::string::npos);
+  if (const auto name = shell::ModelFileOption(options))
+    Check(name->find(".KBR") != std::string::npos);
   const PrinterType type = shell::PrinterTypeOption(options);
   Check(type == PrinterType::Ibm || type == PrinterType::Epson || type == PrinterType::None);
 

@@ -43,7 +43,7 @@ struct StillWaiting {};
 class Feeder : public platform::Frontend {
  public:
   std::deque<std::string> keys;
-  std::vector<std::string> boxes;     // the message of each error box seen
+  std::vector<std::string> boxes;      // the message of each error box seen
   std::vector<std::string> resumedIn;  // the menu title seen at the wait after each box
 
   void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
@@ -112,7 +112,9 @@ class World {
  public:
   // The printer writes to printer, or to PRINT.PRN on drive C:.
   explicit World(const fs::path& folder, const std::string& printer = {})
-      : folder_(Fresh(folder)), platform(frontend, HostSettingsFor(folder_, printer)), state(std::make_unique<ProgramState>()) {
+      : folder_(Fresh(folder)),
+        platform(frontend, HostSettingsFor(folder_, printer)),
+        state(std::make_unique<ProgramState>()) {
     platform.SetGraphicsMode();
     platform.SetPaletteRegister(11, 0);
     model::BuildColourTables(state->colours);
@@ -172,7 +174,8 @@ class World {
     write(folder / "c" / "ZOO.KBR", files::EncodeModelFile(RandomModel(3, 5), 0, 1));
     return folder;
   }
-  static platform::HostSettings HostSettingsFor(const fs::path& folder, const std::string& printer) {
+  static platform::HostSettings HostSettingsFor(const fs::path& folder,
+                                                const std::string& printer) {
     platform::HostSettings s;
     s.video = "headless";
     s.drives['C'] = (folder / "c").string();

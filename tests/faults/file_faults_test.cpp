@@ -41,11 +41,15 @@ std::vector<std::string> Typed(std::vector<std::string> keys, int clear, const s
 void CheckSaveOver(World& w, bool failed) {
   const std::string now = ReadHostFile(w.C() / "HOUSE.KBR");
   EXPECT_TRUE(now == kOnDiskBytes || now == kInMemoryBytes) << "HOUSE.KBR is mixed or cut short";
-  if (!failed) { EXPECT_EQ(now, kInMemoryBytes); }
+  if (!failed) {
+    EXPECT_EQ(now, kInMemoryBytes);
+  }
   EXPECT_TRUE(SameModel(w.state->model, kInMemory));
   const std::string& name = w.state->settings.currentModelName;
   // The name follows the file the model now lives in.
-  if (now == kInMemoryBytes) { EXPECT_EQ(name, "HOUSE"); }
+  if (now == kInMemoryBytes) {
+    EXPECT_EQ(name, "HOUSE");
+  }
 }
 
 void CheckSaveNew(World& w, bool failed) {
@@ -67,7 +71,9 @@ void CheckLoad(World& w, bool failed) {
   const bool loaded = SameModel(s.model, kOnDisk) && s.BackgroundColour == kDiskBackground;
   const bool kept = SameModel(s.model, kInMemory) && s.BackgroundColour == kMemoryBackground;
   EXPECT_TRUE(loaded || kept) << "the model in memory is a mixture";
-  if (!failed) { EXPECT_TRUE(loaded); }
+  if (!failed) {
+    EXPECT_TRUE(loaded);
+  }
   if (loaded) {
     EXPECT_EQ(s.settings.currentModelName, "HOUSE");
     EXPECT_EQ(s.settings.currentFileName, "HOUSE.KBR");
@@ -95,7 +101,9 @@ void CheckChangePath(World& w, bool failed) {
   const Settings& s = w.state->settings;
   const std::string place = s.storedDrive + s.storedDirectory;
   EXPECT_TRUE(place == "C:\\" || place == "D:\\SUB") << place;
-  if (!failed) { EXPECT_EQ(place, "D:\\SUB"); }
+  if (!failed) {
+    EXPECT_EQ(place, "D:\\SUB");
+  }
 }
 
 std::vector<Action> Actions() {
@@ -118,8 +126,8 @@ class FileFaults : public ::testing::TestWithParam<std::size_t> {
     fs::remove_all(Folder(), ignored);
   }
   fs::path Folder() const {
-    return fs::temp_directory_path() / ("kubrant-faults-" + std::to_string(GetParam()) + "-" +
-                                           std::to_string(::getpid()));
+    return fs::temp_directory_path() /
+           ("kubrant-faults-" + std::to_string(GetParam()) + "-" + std::to_string(::getpid()));
   }
 };
 

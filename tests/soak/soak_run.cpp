@@ -15,8 +15,8 @@
 #include "kubrant/files/model_file.h"
 #include "kubrant/model/block_codes.h"
 #include "kubrant/model/cursor.h"
-#include "kubrant/model/panels.h"
 #include "kubrant/model/model_grid.h"
+#include "kubrant/model/panels.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/shell/main_loop.h"
@@ -40,9 +40,9 @@ constexpr long kEscapeBound = 40;
 
 // Every key the script language names: the key table of the program and more.
 std::vector<std::string> KeyNames() {
-  std::vector<std::string> names = {"Enter", "Esc",  "Backspace", "Tab",  "Space", "Up",
-                                    "Down",  "Left", "Right",     "PgUp", "PgDn",  "Home",
-                                    "End",   "Ins",  "Del"};
+  std::vector<std::string> names = {"Enter", "Esc",  "Backspace", "Tab",   "Space",
+                                    "Up",    "Down", "Left",      "Right", "PgUp",
+                                    "PgDn",  "Home", "End",       "Ins",   "Del"};
   for (int f = 1; f <= 12; ++f) names.push_back("F" + std::to_string(f));
   for (const char* shift : {"Shift-", "Ctrl-", "Alt-"})
     for (int f = 1; f <= 10; ++f) names.push_back(shift + std::string("F") + std::to_string(f));
@@ -83,19 +83,22 @@ class ScriptGenerator {
     for (const char c : text) Char(c);
   }
   void RandomKeys(int most, const std::vector<std::string>& from) {
-    for (int k = Pick(most + 1); k > 0; --k) Key(from[static_cast<std::size_t>(Pick(static_cast<int>(from.size())))]);
+    for (int k = Pick(most + 1); k > 0; --k)
+      Key(from[static_cast<std::size_t>(Pick(static_cast<int>(from.size())))]);
   }
   std::string Name() {
     static const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
     std::string name;
-    for (int n = 1 + Pick(8); n > 0; --n) name += letters[static_cast<std::size_t>(Pick(static_cast<int>(letters.size())))];
-    if (Pick(12) == 0) name[static_cast<std::size_t>(Pick(static_cast<int>(name.size())))] = "*?.\\:"[Pick(5)];
+    for (int n = 1 + Pick(8); n > 0; --n)
+      name += letters[static_cast<std::size_t>(Pick(static_cast<int>(letters.size())))];
+    if (Pick(12) == 0)
+      name[static_cast<std::size_t>(Pick(static_cast<int>(name.size())))] = "*?.\\:"[Pick(5)];
     return name;
   }
 
   void Plan() {
-    static const std::vector<std::string> arrows = {"Up", "Down", "Left", "Right", "Enter",
-                                                    "PgUp", "PgDn", "Home"};
+    static const std::vector<std::string> arrows = {"Up",    "Down", "Left", "Right",
+                                                    "Enter", "PgUp", "PgDn", "Home"};
     const int kind = Pick(100);
     if (kind < 40) {
       Key(keyNames_[static_cast<std::size_t>(Pick(static_cast<int>(keyNames_.size())))]);
@@ -110,7 +113,7 @@ class ScriptGenerator {
     } else if (kind < 74) {
       Key("Esc");
     } else if (kind < 80) {
-      static const std::vector<std::string> moves = {"Up", "Down", "Left", "Right", "PgUp",
+      static const std::vector<std::string> moves = {"Up",   "Down", "Left",  "Right", "PgUp",
                                                      "PgDn", "Home", "Enter", "Enter", "Del"};
       RandomKeys(12, moves);
     } else if (kind < 84) {  // save under a random name
@@ -126,9 +129,17 @@ class ScriptGenerator {
       RandomKeys(6, {"Up", "Down", "Left", "Right"});
       Key("Enter");
     } else if (kind < 91) {  // change of path, good and bad
-      static const std::vector<std::string> paths = {
-          "C:\\      ", "D:\\      ", "C:\\SUB   ", "C:\\SUB\\DEEP", "D:", "C:",
-          "Q:\\      ", "C:\\NOWHERE", "C:\\..\\..\\..", "D:\\..\\SOAK", "C:\\SUB\\..\\SUB"};
+      static const std::vector<std::string> paths = {"C:\\      ",
+                                                     "D:\\      ",
+                                                     "C:\\SUB   ",
+                                                     "C:\\SUB\\DEEP",
+                                                     "D:",
+                                                     "C:",
+                                                     "Q:\\      ",
+                                                     "C:\\NOWHERE",
+                                                     "C:\\..\\..\\..",
+                                                     "D:\\..\\SOAK",
+                                                     "C:\\SUB\\..\\SUB"};
       Key("F9");
       Key("Down");
       Key("Down");
@@ -142,7 +153,7 @@ class ScriptGenerator {
       Key(Pick(3) == 0 ? "Esc" : "Enter");
     } else {  // the picker, the colour dialog, range marking, rotation
       static const std::vector<std::string> openers = {"F2", "Space", "Shift-F5", "Alt-F5",
-                                                       "F6", "F7", "Shift-F7"};
+                                                       "F6", "F7",    "Shift-F7"};
       Key(openers[static_cast<std::size_t>(Pick(static_cast<int>(openers.size())))]);
       RandomKeys(10, arrows);
       if (Pick(2)) Key("Esc");
@@ -255,14 +266,14 @@ std::string CountsFault(const model::Model& m) {
     for (int y = 0; y < model::kGridHeight; ++y)
       for (int z = 0; z < model::kGridDepth; ++z) {
         const model::Cell c = model::CellAt(m, x, y, z);
-        const bool valid = c.Occupied() ? files::IsStorableCode(c.blockCode) &&
-                                              c.blockColour >= 1 &&
-                                              model::IsKnownColour(c.blockColour)
-                                        : c.blockCode == 0;
+        const bool valid = c.Occupied()
+                               ? files::IsStorableCode(c.blockCode) && c.blockColour >= 1 &&
+                                     model::IsKnownColour(c.blockColour)
+                               : c.blockCode == 0;
         if (!valid)
-          return "cell (" + std::to_string(x) + "," + std::to_string(y) + "," +
-                 std::to_string(z) + ") holds code " + std::to_string(c.blockCode) +
-                 " colour " + std::to_string(c.blockColour);
+          return "cell (" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) +
+                 ") holds code " + std::to_string(c.blockCode) + " colour " +
+                 std::to_string(c.blockColour);
       }
   return {};
 }
@@ -346,8 +357,8 @@ SoakReport RunSoak(const SoakOptions& options) {
   ScriptGenerator generator(options.seed);
   const auto start = std::chrono::steady_clock::now();
   auto fault = [&](SoakFrontend& frontend, const std::string& what) {
-    report.faults.push_back(what + " (command " + std::to_string(report.commands) +
-                            ", session " + std::to_string(report.sessions) + ")");
+    report.faults.push_back(what + " (command " + std::to_string(report.commands) + ", session " +
+                            std::to_string(report.sessions) + ")");
     report.replayScript = options.work / "replay.script";
     std::ofstream out(report.replayScript);
     out << "# The input of the failing session, for KUBRANT_VIDEO=headless KUBRANT_SCRIPT\n";
@@ -358,9 +369,9 @@ SoakReport RunSoak(const SoakOptions& options) {
     ++report.sessions;
     // Each session starts with other options: a model named at start (good, empty, invalid),
     // mouse thresholds, printer types.
-    static const char* const kCommandLines[] = {"",           "F=HOUSE.KBR",        "M=3 P=EPSON",
-                                                "P=NONE",     "f=empty.kbr m=25",   "M=0",
-                                                "F=BROKEN.KBR", "F=SUB\\TOWER.KBR"};
+    static const char* const kCommandLines[] = {
+        "",    "F=HOUSE.KBR",  "M=3 P=EPSON",     "P=NONE", "f=empty.kbr m=25",
+        "M=0", "F=BROKEN.KBR", "F=SUB\\TOWER.KBR"};
     const std::string commandLine =
         kCommandLines[static_cast<std::size_t>(report.sessions - 1) % std::size(kCommandLines)];
     SoakFrontend frontend(generator);
@@ -374,8 +385,8 @@ SoakReport RunSoak(const SoakOptions& options) {
       shell::TitleSequence(*state, platform);
       // A session that has not quit by itself ends after sessionLength commands, so every run
       // starts the program a few times.
-      for (long inSession = 0; report.commands < options.commands && inSession < options.sessionLength;
-           ++inSession) {
+      for (long inSession = 0;
+           report.commands < options.commands && inSession < options.sessionLength; ++inSession) {
         frontend.inCommand = false;
         const int command = toolkit::ReadCommand(*state, platform);
         frontend.BeginCommand();
@@ -422,17 +433,18 @@ SoakReport RunSoak(const SoakOptions& options) {
             // block's silhouette may have touched, so a full redraw can differ by a few pixels.
             int differ = 0, x0 = 320, y0 = 200, x1 = -1, y1 = -1;
             for (int i = 0; i < 64000; ++i) {
-              if (shown[static_cast<std::size_t>(i)] == redrawn[static_cast<std::size_t>(i)]) continue;
+              if (shown[static_cast<std::size_t>(i)] == redrawn[static_cast<std::size_t>(i)])
+                continue;
               ++differ;
               x0 = std::min(x0, i % 320), x1 = std::max(x1, i % 320);
               y0 = std::min(y0, i / 320), y1 = std::max(y1, i / 320);
             }
             if (report.redrawMismatches++ < options.mismatchesKept) {
               report.mismatches.push_back(
-                  "command " + std::to_string(report.commands) + " (code " + std::to_string(command) +
-                  ", session " + std::to_string(report.sessions) + "): " + std::to_string(differ) +
-                  " pixels in (" + std::to_string(x0) + "," + std::to_string(y0) + ")-(" +
-                  std::to_string(x1) + "," + std::to_string(y1) + ")");
+                  "command " + std::to_string(report.commands) + " (code " +
+                  std::to_string(command) + ", session " + std::to_string(report.sessions) +
+                  "): " + std::to_string(differ) + " pixels in (" + std::to_string(x0) + "," +
+                  std::to_string(y0) + ")-(" + std::to_string(x1) + "," + std::to_string(y1) + ")");
               if (report.mismatches.size() == 1) {
                 report.mismatchScript = options.work / "mismatch.script";
                 std::ofstream out(report.mismatchScript);
@@ -455,16 +467,17 @@ SoakReport RunSoak(const SoakOptions& options) {
     }
     report.steps += frontend.steps;
   }
-  report.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   if (Snapshot(data) != dataBefore) report.faults.push_back("the data files changed");
-  if (Snapshot(beside) != besideBefore) report.faults.push_back("a folder beside the drives changed");
+  if (Snapshot(beside) != besideBefore)
+    report.faults.push_back("a folder beside the drives changed");
   // A new name in the start folder that looks like one of ours (upper-case 8.3, as the program
   // writes every file) is a file written outside the scratch drives.
   for (const auto& name : Names(fs::current_path())) {
-    const bool ours = platform::IsDosName(name) &&
-                      std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    const bool ours =
+        platform::IsDosName(name) &&
+        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
     if (ours && !std::binary_search(startBefore.begin(), startBefore.end(), name))
       report.faults.push_back("the program wrote " + name + " in the start folder");
   }

@@ -27,9 +27,9 @@ TEST(Soak, RandomInputNeverBreaksTheEditor) {
   options.commands = FromEnvironment("KUBRANT_SOAK_COMMANDS", 3000);
   options.redrawEvery = FromEnvironment("KUBRANT_SOAK_REDRAW_EVERY", 10);
   options.mismatchesKept = FromEnvironment("KUBRANT_SOAK_DIFFERENCES_SHOWN", 5);
-  options.work = std::filesystem::temp_directory_path() /
-                 ("kubrant-soak-" + std::to_string(options.seed) + "-" +
-                  std::to_string(::getpid()));
+  options.work =
+      std::filesystem::temp_directory_path() /
+      ("kubrant-soak-" + std::to_string(options.seed) + "-" + std::to_string(::getpid()));
   options.dataSource = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
 
   const SoakReport report = RunSoak(options);
