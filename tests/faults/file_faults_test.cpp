@@ -3,7 +3,8 @@
 // For each action the operations of a clean run are counted; then the n-th of them fails with
 // each error number in turn. Every time, the error box shows the error's message once, the
 // program resumes in the file menu, no file stays open, the screen comes back, and the model on
-// the disk and in memory is either the old one or the new one, whole, never a mixture.
+// the disk and in memory is either the old one or the new one, whole, never a mixture. The
+// same for the model named at start, loaded after the title.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "faults_fixture.h"
 #include "kubrant/files/file_menu.h"
+#include "kubrant/shell/main_loop.h"
 
 namespace kubrant::faults {
 namespace {
@@ -185,6 +187,69 @@ INSTANTIATE_TEST_SUITE_P(Actions, FileFaults, ::testing::Range<std::size_t>(0, 5
                              if (c == ' ') c = '_';
                            return name;
                          });
+
+}  // namespace
+}  // namespace kubrant::faults
+
+namespace kubrant::faults {
+namespace {
+
+// The model named on the command line, loaded after the title: a failure shows its box over the
+// editing screen and resumes in the file menu with the model still empty.
+TEST(StartFaults, TheModelNamedAtStart) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("kubrant-faults-start-" + std::to_string(::getpid()));
+  struct Cleanup {
+    fs::path folder;
+    ~Cleanup() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } cleanup{folder};
+  const auto run = [&](World& w) {
+    Settings& s = w.state->settings;
+    s.loadAtStart = 1;
+    s.currentFileName = "HOUSE.KBR";
+    s.currentModelName = "HOUSE";
+    model::ClearModel(w.state->model);
+    AddKeys(w.frontend.keys, {kEnter, kEnter});  // the two title screens
+    try {
+      shell::TitleSequence(*w.state, w.platform);
+    } catch (const StillWaiting&) {
+      return false;
+    }
+    return true;
+  };
+  int operations = 0;
+  {
+    World clean(folder);
+    const int before = clean.Operations();
+    ASSERT_TRUE(run(clean));
+    operations = clean.Operations() - before;
+    EXPECT_TRUE(SameModel(clean.state->model, kOnDisk));
+  }
+  ASSERT_GT(operations, 0);
+  for (const int error : kErrors) {
+    for (int n = 1; n <= operations; ++n) {
+      SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(operations) +
+                   " fails with error " + std::to_string(error));
+      World w(folder);
+      w.platform.Files().FailOperation(n, error);
+      ASSERT_TRUE(run(w)) << "kept waiting";
+      const Feeder& f = w.frontend;
+      ASSERT_EQ(f.boxes.size(), 1u);
+      if (error != 57) {
+        EXPECT_EQ(f.boxes[0], shell::ErrorMessage(error, ""));
+      }
+      ASSERT_EQ(f.resumedIn.size(), 1u);
+      EXPECT_EQ(f.resumedIn[0], "FILE  MENU");
+      EXPECT_EQ(w.platform.FreeFileNumber(), 1);
+      EXPECT_TRUE(SameModel(w.state->model, model::Model{})) << "a model half loaded";
+      EXPECT_EQ(ReadHostFile(w.C() / "HOUSE.KBR"), kOnDiskBytes);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kubrant::faults
