@@ -21,13 +21,18 @@ std::uint8_t Byte(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]);
 }
 
-// NAME.KBR -> NAME.$$$: the temporary file sits beside the model, so the rename that replaces
-// the model never crosses disks.
-std::string TemporaryName(std::string_view fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  std::string name(fileName.substr(0, dot));
-  name += kSaveExtension;
-  return name;
+// The first of ~KB00000.$$$, ~KB00001.$$$, ... that the current directory does not hold. The
+// temporary file sits beside the model, so the rename that replaces the model never crosses
+// disks, and it never takes the name of a file already there: a user's own file of that name
+// (the entry field accepts "~" and "$") would otherwise be overwritten and then removed.
+std::string FreeTemporaryName(platform::Platform& platform) {
+  for (int i = 0; i < kTemporaryNames; ++i) {
+    std::string digits = std::to_string(i);
+    digits.insert(0, 5 - digits.size(), '0');
+    std::string name = std::string(kTemporaryPrefix) + digits + std::string(kSaveExtension);
+    if (platform.FindFirst(name).empty()) return name;
+  }
+  platform::Raise(kErrorNoTemporaryName, "SaveModel");
 }
 
 // Runs an operation whose own failure no longer matters because an earlier one is being
@@ -145,17 +150,11 @@ void SaveModel(ProgramState& state, platform::Platform& platform, std::string_vi
                std::string_view modelName) {
   ShowMessageBox(state, platform, "Saving File");
   const std::string bytes = EncodeModelFile(state.model, state.carriedByte, state.BackgroundColour);
-  const std::string temporary = TemporaryName(fileName);
+  const std::string temporary = FreeTemporaryName(platform);
   const int n = platform.FreeFileNumber();
   bool open = false;
   try {
-    // A save broken off before may have left the temporary file; start from an empty one.
-    platform.OpenByteFile(temporary, n);
-    open = true;
-    platform.Close(n);
-    open = false;
-    platform.DeleteFile(temporary);
-
+    // The name was free a moment ago, so the open makes a new, empty file.
     platform.OpenByteFile(temporary, n);
     open = true;
     platform.WriteBytes(n, bytes);

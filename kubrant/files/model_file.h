@@ -25,8 +25,13 @@ inline constexpr int kRecordBytes = 6;
 inline constexpr int kLargestFileBytes = kHeaderBytes + kRecordBytes * model::kCellCount;  // 21392
 inline constexpr int kWrittenVersion = 2;
 inline constexpr std::string_view kModelExtension = ".KBR";
-// The extension of the file a save is written to before it replaces the model file.
+// The file a save is written to before it replaces the model file: kTemporaryPrefix, five
+// digits and kSaveExtension (~KB00000.$$$), the first such name the directory does not hold.
+inline constexpr std::string_view kTemporaryPrefix = "~KB";
 inline constexpr std::string_view kSaveExtension = ".$$$";
+inline constexpr int kTemporaryNames = 1000;
+// Raised when every temporary name is taken ("too many files").
+inline constexpr int kErrorNoTemporaryName = 67;
 
 // A 16-bit value as two bytes, high byte first, and back.
 std::array<std::uint8_t, 2> PutWordBE(std::uint16_t value);

@@ -166,6 +166,20 @@ TEST_F(FilesTest, SavingOverALongerFileLeavesOnlyTheNewContent) {
   EXPECT_EQ(ReadFile("ROBOT.KBR").size(), 8u);
 }
 
+TEST_F(FilesTest, SaveNeverTouchesAUsersFileThatLooksLikeATemporaryOne) {
+  // Names the entry field lets the user give, among them the one a save tries first.
+  const std::vector<std::string> own = {"ROBOT.$$$", "~KB00000.$$$", "~kb00001.$$$"};
+  for (const auto& name : own) WriteFile(name, "mine: " + name);
+  Put(2, 3, 4, 7, 8);
+  state_->BackgroundColour = 0;
+  SaveModel(*state_, platform_, "ROBOT.KBR", "ROBOT");
+  for (const auto& name : own) EXPECT_EQ(ReadFile(name), "mine: " + name) << name;
+  EXPECT_EQ(ReadFile("ROBOT.KBR"), Bytes({2, 0, 0, 0, 0, 0, 0, 0}) + Record(2, 3, 4, 7, 8));
+  std::vector<std::string> expected = {"ROBOT.$$$", "ROBOT.KBR", "~KB00000.$$$", "~kb00001.$$$"};
+  EXPECT_EQ(FolderNames(), expected);  // nothing of the save's own left behind
+  EXPECT_FALSE(AnyFileOpen());
+}
+
 TEST_F(FilesTest, LoadFillsTheModelRedrawsAndPutsTheCursorAtTheOrigin) {
   WriteFile("ROBOT.KBR", Bytes({2, 1, 0x5A, 12, 9, 9, 9, 9}) + Record(4, 0, 2, 1151, 4) +
                              Record(4, 3, 2, 7, 30));
@@ -248,7 +262,7 @@ TEST_F(FilesTest, FullDiskKeepsTheEarlierFileByteForByte) {
   EXPECT_EQ(ErrorOf([&] { SaveModel(*state_, platform_, "MODEL.KBR", "MODEL"); }),
             platform::kErrorDiskFull);
   EXPECT_EQ(ReadHostFile(disk / "MODEL.KBR"), earlier);
-  EXPECT_FALSE(fs::exists(disk / "MODEL.$$$"));
+  EXPECT_FALSE(fs::exists(disk / "~KB00000.$$$"));
   EXPECT_FALSE(AnyFileOpen());
   EXPECT_EQ(state_->settings.currentModelName, "OTHER");
   EXPECT_EQ(state_->cursor.x, 3);

@@ -220,7 +220,7 @@ TEST_F(Program, SaveOntoAFullDiskShowsDiskFullResumesInTheMenuAndKeepsTheEarlier
   // The "Saving File" box has gone with the error box.
   EXPECT_EQ(menu.Pixel(100, 90), Dumped("start").Pixel(100, 90));
   EXPECT_EQ(ReadHostFile(disk / "MODEL.KBR"), earlier);
-  EXPECT_FALSE(fs::exists(disk / "MODEL.$$$"));
+  EXPECT_FALSE(fs::exists(disk / "~KB00000.$$$"));
 }
 
 TEST_F(Program, SaveToAReadOnlyFolderShowsWriteProtected) {
