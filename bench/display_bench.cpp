@@ -5,25 +5,14 @@
 #include <string>
 
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace kubrant::platform {
 namespace {
 
-class QuietFrontend : public Frontend {
- public:
-  void PumpEvents(Keyboard&, Mouse&) override {}
-  void IdlePoll(PollKind, Keyboard&, Mouse&, const Screen&) override {}
-  void Present(const Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const Screen&, bool) override {}
-};
-
 struct Display {
   Display() : platform(frontend, HostSettings{}) { platform.SetGraphicsMode(); }
-  QuietFrontend frontend;
+  support::QuietFrontend frontend;
   Platform platform;
 };
 

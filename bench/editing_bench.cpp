@@ -12,39 +12,16 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/shipped_data.h"
 
 namespace {
 
 using namespace kubrant;
 
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
-
-struct FullGrid {
+struct FullGrid : support::ShippedScreen {
   FullGrid() {
-    const std::filesystem::path data = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
-    platform::HostSettings settings;
-    settings.video = "headless";
-    settings.drives['C'] = data.string();
-    platform = std::make_unique<platform::Platform>(frontend, settings);
-    platform->SetGraphicsMode();
-    state = std::make_unique<ProgramState>();
-    model::BuildColourTables(state->colours);
-    if (std::filesystem::exists(data / "KUBRANT.DT1")) shell::LoadPictures(*state, *platform);
-    if (std::filesystem::exists(data / "KUBRANT.DT2")) {
-      shell::LoadShapeTables(*state, *platform);
-      shipped = true;
-    } else {
+    shipped = support::LoadShippedTables(*state, *platform);
+    if (!shipped) {
       for (int s = 1; s <= model::kShapeCount; ++s)
         state->shapes.ShapeDrawing[s] = "CX1 R11 CY1 U9 CZ1 L11 D9";
     }
@@ -59,9 +36,6 @@ struct FullGrid {
     state->cursor = {9, 5, 9};
   }
 
-  QuietFrontend frontend;
-  std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<ProgramState> state;
   bool shipped = false;
 };
 

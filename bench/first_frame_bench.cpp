@@ -8,6 +8,7 @@
 
 #include "kubrant/shell/run.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace {
 
@@ -15,19 +16,14 @@ using namespace kubrant;
 
 struct FirstWait {};
 
-class FirstWaitFrontend : public platform::Frontend {
+// A quiet frontend with a mouse, on which the first wait for input ends the run.
+class FirstWaitFrontend : public support::QuietFrontend {
  public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
   void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
                 const platform::Screen&) override {
     throw FirstWait{};
   }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
   bool MousePresent() const override { return true; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
 };
 
 void BM_StartupToFirstFrame(benchmark::State& bench) {

@@ -24,50 +24,27 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/shipped_data.h"
 
 namespace {
 
 using namespace kubrant;
 namespace fs = std::filesystem;
 
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
+using support::QuietFrontend;
 
-const fs::path kData = fs::path(KUBRANT_SOURCE_DIR) / "data";
+const fs::path kData = support::ShippedData();
 using Pixels = std::array<std::uint8_t, 64000>;
 using Indices = std::vector<std::uint32_t>;
 
 // The shipped tables on a graphics screen, as the editing and view benchmarks set them up.
-struct Shipped {
+struct Shipped : support::ShippedScreen {
   Shipped() {
-    platform::HostSettings settings;
-    settings.video = "headless";
-    settings.drives['C'] = kData.string();
-    platform = std::make_unique<platform::Platform>(frontend, settings);
-    platform->SetGraphicsMode();
-    state = std::make_unique<ProgramState>();
-    model::BuildColourTables(state->colours);
-    if (fs::exists(kData / "KUBRANT.DT1")) shell::LoadPictures(*state, *platform);
-    if (fs::exists(kData / "KUBRANT.DT2")) {
-      shell::LoadShapeTables(*state, *platform);
-    } else {
+    if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s)
         state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = "CX1 R11 CY1 U9 CZ1 L11 D9";
     }
   }
-  QuietFrontend frontend;
-  std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<ProgramState> state;
 };
 
 // The pixels a drawing leaves: drawn over colour 0 and over colour 15, those that differ from

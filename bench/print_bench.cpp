@@ -9,23 +9,11 @@
 #include "kubrant/print/printer_output.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/printer_emulation.h"
+#include "tests/support/headless.h"
 
 namespace {
 
 using namespace kubrant;
-
-class BenchFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 // A screen of every colour in small stripes, so each pattern is taken many times.
 struct Fixture {
@@ -35,7 +23,7 @@ struct Fixture {
       for (int x = 0; x < 320; ++x) platform.SetPixel(x, y, (x / 3 + y / 2) % 16);
     }
   }
-  BenchFrontend frontend;
+  support::QuietFrontend frontend;
   platform::Platform platform;
 };
 

@@ -12,23 +12,11 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/shipped_data.h"
 
 namespace {
 
 using namespace kubrant;
-
-class BenchFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 void Write(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -36,12 +24,8 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 std::filesystem::path DataFolder() {
-  const std::filesystem::path shipped = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
-  bool complete = true;
-  for (const char* name : {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"}) {
-    complete = complete && std::filesystem::exists(shipped / name);
-  }
-  if (complete) return shipped;
+  const std::filesystem::path shipped = support::ShippedData();
+  if (support::AllDataFiles(shipped)) return shipped;
   const auto folder = std::filesystem::temp_directory_path() /
                       ("kubrant-bench-data-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(folder);
@@ -74,11 +58,8 @@ void BM_LoadDataFiles(benchmark::State& bench) {
     }
   } data;
   const std::filesystem::path& folder = data.path;
-  platform::HostSettings settings;
-  settings.video = "headless";
-  settings.drives['C'] = folder.string();
-  BenchFrontend frontend;
-  platform::Platform platform(frontend, settings, "");
+  support::QuietFrontend frontend;
+  platform::Platform platform(frontend, support::HeadlessOn(folder), "");
   auto state = std::make_unique<ProgramState>();
   for (auto _ : bench) {
     state->highlightBarMade = false;

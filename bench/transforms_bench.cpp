@@ -13,25 +13,13 @@
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/shipped_data.h"
 #include "kubrant/transforms/range_marking.h"
 #include "kubrant/transforms/transform_box.h"
 
 namespace {
 
 using namespace kubrant;
-
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 // A w x h picture of one colour, written straight into the buffer.
 void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
@@ -45,16 +33,8 @@ void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
       for (int i = 0; i < slice; ++i) bytes[at++] = (colour >> plane & 1) ? 0xFF : 0x00;
 }
 
-struct Editor {
+struct Editor : support::ShippedScreen {
   Editor() {
-    const std::filesystem::path data = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
-    platform::HostSettings settings;
-    settings.video = "headless";
-    settings.drives['C'] = data.string();
-    platform = std::make_unique<platform::Platform>(frontend, settings);
-    platform->SetGraphicsMode();
-    state = std::make_unique<ProgramState>();
-    model::BuildColourTables(state->colours);
     auto& p = state->pictures;
     Solid(p[model::Picture::Floor], 320, 100, 2);
     Solid(p[model::Picture::OccupiedDot], 2, 2, 0);
@@ -64,10 +44,7 @@ struct Editor {
     Solid(p[model::Picture::FloorCursorEmpty], 12, 6, 6);
     Solid(p[model::Picture::FloorCursorOccupied], 12, 6, 9);
     Solid(p[model::Picture::MiniMapCursor], 2, 2, 15);
-    if (std::filesystem::exists(data / "KUBRANT.DT1")) shell::LoadPictures(*state, *platform);
-    if (std::filesystem::exists(data / "KUBRANT.DT2")) {
-      shell::LoadShapeTables(*state, *platform);
-    } else {
+    if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s) {
         state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = "CX1 R11 CY1 U9 CZ1 L11 D9";
         for (int k = 1; k <= model::kTransformCount; ++k)
@@ -85,9 +62,6 @@ struct Editor {
         }
     model::RedrawAll(*state, *platform);
   }
-  QuietFrontend frontend;
-  std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<ProgramState> state;
 };
 
 void BM_TurnFullModelAndRedraw(benchmark::State& s) {

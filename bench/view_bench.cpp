@@ -14,23 +14,11 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/shipped_data.h"
 
 namespace {
 
 using namespace kubrant;
-
-class BenchFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 // A solid w x h picture of one colour.
 void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
@@ -54,25 +42,14 @@ std::string SyntheticCube() {
   return s;
 }
 
-struct View {
+struct View : support::ShippedScreen {
   View() {
-    const std::filesystem::path data = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
-    platform::HostSettings settings;
-    settings.video = "headless";
-    settings.drives['C'] = data.string();
-    platform = std::make_unique<platform::Platform>(frontend, settings);
-    platform->SetGraphicsMode();
-    state = std::make_unique<ProgramState>();
-    model::BuildColourTables(state->colours);
     auto& p = state->pictures;
     Solid(p[model::Picture::Floor], 320, 100, 2);
     Solid(p[model::Picture::OccupiedDot], 2, 2, 0);
     Solid(p[model::Picture::EmptyDot], 2, 2, 7);
-    if (std::filesystem::exists(data / "KUBRANT.DT1")) shell::LoadPictures(*state, *platform);
-    if (std::filesystem::exists(data / "KUBRANT.DT2")) {
-      shell::LoadShapeTables(*state, *platform);
-      shipped = true;
-    } else {
+    shipped = support::LoadShippedTables(*state, *platform);
+    if (!shipped) {
       for (int s = 1; s <= model::kShapeCount; ++s) state->shapes.ShapeDrawing[s] = SyntheticCube();
     }
   }
@@ -87,9 +64,6 @@ struct View {
     model::AddCounts(state->model, x, y, z);
   }
 
-  BenchFrontend frontend;
-  std::unique_ptr<platform::Platform> platform;
-  std::unique_ptr<ProgramState> state;
   bool shipped = false;
 };
 
