@@ -111,7 +111,11 @@ void OutOfMemoryStop(platform::Platform& platform) {
 }
 
 bool ShowErrorBox(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
-  if (error.Number() == platform::kErrorOutOfMemory) OutOfMemoryStop(platform);
+  if (error.Number() == platform::kErrorOutOfMemory) {
+    // The error sound comes first here too; the box would be gone at once with the graphics.
+    Tried([&] { platform.PlayTune(kErrorSound); });
+    OutOfMemoryStop(platform);
+  }
   return BoxAndWait(state, platform, error);
 }
 

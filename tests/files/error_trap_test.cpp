@@ -61,6 +61,7 @@ class Trap : public FilesTest {
 TEST_F(Trap, BoxWaitsForEscOnlyAndPutsTheScreenBack) {
   frontend_.Keys({"\r", " ", "\x1b"});
   EXPECT_TRUE(ShowErrorBox(*state_, platform_, PlatformError(61, "WriteBytes")));
+  EXPECT_GT(frontend_.tones, 0) << "no error sound";
   ASSERT_EQ(frontend_.seen.size(), 3u);
   for (const platform::Screen& shown : frontend_.seen) {
     EXPECT_EQ(shown.Pixel(64, 88), files::testing::kErrorBoxColour);
@@ -139,14 +140,16 @@ TEST_F(Trap, OutOfMemoryEndsTheProgramInTheTextMode) {
   EXPECT_EQ(screen.Cell(2, 4).character, 'S');
   EXPECT_EQ(screen.Cell(5, 1).character, 200);
 
-  // Error 7 from the platform does the same.
+  // Error 7 from the platform does the same, after the error sound.
   status = -1;
+  frontend_.tones = 0;
   try {
     ErrorTrap(*state_, platform_, PlatformError(platform::kErrorOutOfMemory, "SaveRect"));
   } catch (const platform::ProgramExit& exit) {
     status = exit.status;
   }
   EXPECT_EQ(status, kExitOutOfMemory);
+  EXPECT_GT(frontend_.tones, 0) << "no error sound";
 }
 
 }  // namespace

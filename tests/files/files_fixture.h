@@ -73,10 +73,11 @@ class KeyFeeder : public platform::Frontend {
   std::uint64_t NowMs() override { return nowMs_; }
   void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
   bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
+  void QueueTone(std::uint64_t, double, double) override { ++tones; }
   void AtExit(const platform::Screen&, bool) override {}
 
   std::vector<platform::Screen> seen;  // the screen at the wait for each key typed
+  int tones = 0;                        // notes queued on the speaker
 
  private:
   std::deque<std::string> keys_;
