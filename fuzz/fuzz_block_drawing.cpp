@@ -12,23 +12,13 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/draw_interpreter.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace {
 
 using namespace kubrant;
 
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
+using support::QuietFrontend;
 
 // The colour fields filled in by hand; a field letter in the last place becomes a blank.
 std::string Filled(std::string s, const model::ColourRecordEntry& record) {

@@ -14,25 +14,11 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace {
 
 using namespace kubrant;
-
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
-    throw platform::ProgramExit{0};
-  }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 const char* const kNames[] = {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"};
 
@@ -83,11 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
                                     : GoodFile(i));
   }
-  platform::HostSettings settings;
-  settings.video = "headless";
-  settings.drives['C'] = Folder().string();
-  QuietFrontend frontend;
-  platform::Platform platform(frontend, settings, "");
+  support::EndOnIdleFrontend frontend;
+  platform::Platform platform(frontend, support::HeadlessOn(Folder()), "");
   auto state = std::make_unique<ProgramState>();
   try {
     shell::LoadDataFiles(*state, platform);

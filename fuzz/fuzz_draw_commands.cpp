@@ -5,24 +5,10 @@
 #include <string_view>
 
 #include "kubrant/toolkit/platform/platform.h"
-
-namespace {
+#include "tests/support/headless.h"
 
 using namespace kubrant::platform;
-
-class QuietFrontend : public Frontend {
- public:
-  void PumpEvents(Keyboard&, Mouse&) override {}
-  void IdlePoll(PollKind, Keyboard&, Mouse&, const Screen&) override {}
-  void Present(const Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const Screen&, bool) override {}
-};
-
-}  // namespace
+using kubrant::support::QuietFrontend;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QuietFrontend frontend;

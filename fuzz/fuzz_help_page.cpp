@@ -9,34 +9,16 @@
 #include "kubrant/help/help_viewer.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
-
-namespace {
+#include "tests/support/headless.h"
 
 using namespace kubrant;
-
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
-    throw platform::ProgramExit{0};
-  }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 32767) return 0;  // the longest page the file can hold
   const std::string page(reinterpret_cast<const char*>(data), size);
   if (help::ExpandPage(page).size() > help::kPageCells) __builtin_trap();
 
-  static QuietFrontend frontend;
+  static support::EndOnIdleFrontend frontend;
   static platform::Platform platform(frontend, platform::HostSettings{});
   static auto state = std::make_unique<ProgramState>();
   state->helpPages[5] = page;

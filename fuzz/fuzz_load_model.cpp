@@ -15,25 +15,11 @@
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace {
 
 using namespace kubrant;
-
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
-    throw platform::ProgramExit{0};
-  }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 std::string& Folder() {
   static std::string folder;
@@ -52,15 +38,14 @@ struct World {
     folder = pattern;
     Folder() = folder;
     std::atexit(RemoveFolder);
-    settings.video = "headless";
-    settings.drives['C'] = folder;
+    settings = support::HeadlessOn(folder);
     platform = std::make_unique<platform::Platform>(frontend, settings);
     platform->SetGraphicsMode();
     model::BuildColourTables(state.colours);
   }
   std::string folder;
   platform::HostSettings settings;
-  QuietFrontend frontend;
+  support::EndOnIdleFrontend frontend;
   std::unique_ptr<platform::Platform> platform;
   ProgramState state;
 };
