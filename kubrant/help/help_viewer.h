@@ -3,6 +3,7 @@
 // graphics work screen, with paging, jumps by letter and the user's manual one key away.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ inline constexpr unsigned char kRunMark = 0xA8;       // 0xA8, count, ";", chara
 // with the graphics screen as it was, typed-ahead keys discarded and state.commandCode 0, so
 // the caller does not act on the Esc that closed help.
 void ShowHelp(ProgramState& state, platform::Platform& platform);
+// ShowHelp on `page`: what F1 does in every menu and in the editing screen.
+inline void ShowHelpPage(ProgramState& state, platform::Platform& platform, int page) {
+  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
+  ShowHelp(state, platform);
+}
 
 // The page text with every run replaced by its copies, at most `limit` characters of it (the
 // rest could never be shown). Incomplete runs (no ";" or no character after it) are dropped.

@@ -53,12 +53,6 @@ struct Box {
   int x1, y1, x2, y2;
 };
 
-// Help comes back with the screen as it was and no command pending.
-void OpenHelp(ProgramState& state, platform::Platform& platform, int page) {
-  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
-  help::ShowHelp(state, platform);
-}
-
 // Group numbers, sizes and shape positions come from the data file; they are held to the
 // tables' bounds here so no entry outside them is ever read.
 int ValidGroup(int group) { return std::clamp(group, 1, kGroupCount); }
@@ -254,7 +248,7 @@ PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
         CycleBackground(state, platform);
         continue;
       case kCommandHelp:
-        OpenHelp(state, platform, kPickerHelpPage);
+        help::ShowHelpPage(state, platform, kPickerHelpPage);
         continue;
       case kCommandEsc:
       case kCommandSpace:
@@ -337,7 +331,7 @@ ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform, std
         CycleBackground(state, platform);
         continue;
       case kCommandHelp:
-        OpenHelp(state, platform, kDialogHelpPage);
+        help::ShowHelpPage(state, platform, kDialogHelpPage);
         continue;
       case kCommandEsc:
         platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);

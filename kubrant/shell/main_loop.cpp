@@ -32,11 +32,6 @@ constexpr int kTitleRed = 132;
 constexpr int kTitleBlue = 37;
 constexpr int kTitleGreen = 28;
 
-void OpenHelp(ProgramState& state, platform::Platform& platform, int page) {
-  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
-  help::ShowHelp(state, platform);
-}
-
 // Keys typed ahead are dropped; the mouse is not read.
 void WaitForKey(platform::Platform& platform) {
   FlushKeyboard(platform);
@@ -114,7 +109,7 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
       model::CycleBlockArrangement(state, platform);
       return 0;
     case kCommandHelp:
-      OpenHelp(state, platform, 1);
+      help::ShowHelpPage(state, platform, 1);
       return 0;
     case kCommandRotation:
       transforms::RotationMenu(state, platform);
@@ -237,7 +232,7 @@ int MainMenu(ProgramState& state, platform::Platform& platform) {
     } else if (command == kCommandQuit || enterOn(14)) {
       next = kCommandQuit;
     } else if (command == kCommandHelp || enterOn(4)) {
-      OpenHelp(state, platform, 1);  // the menu stays open
+      help::ShowHelpPage(state, platform, 1);  // the menu stays open
     }
     if (next >= 0) {
       close();

@@ -119,7 +119,7 @@ void CopyOrMoveRange(ProgramState& state, platform::Platform& platform, bool mov
         model::CycleBackground(state, platform);
         continue;
       case kCommandHelp:
-        OpenHelp(state, platform, kRangeMenuHelpPage);
+        help::ShowHelpPage(state, platform, kRangeMenuHelpPage);
         continue;
       default:
         continue;

@@ -250,7 +250,7 @@ void MarkRange(ProgramState& state, platform::Platform& platform) {
           model::CycleBackground(state, platform);
           break;
         case kCommandHelp:
-          OpenHelp(state, platform, kRangeMarkingHelpPage);
+          help::ShowHelpPage(state, platform, kRangeMarkingHelpPage);
           break;
         default:
           break;
@@ -271,7 +271,7 @@ void MarkRange(ProgramState& state, platform::Platform& platform) {
         EndRangeDisplay(state, platform);
         break;  // the first corner again, where the cursor now is
       }
-      if (command == kCommandHelp) OpenHelp(state, platform, kRangeMarkingHelpPage);
+      if (command == kCommandHelp) help::ShowHelpPage(state, platform, kRangeMarkingHelpPage);
       if (command == kCommandEnter) {
         // The box stays the same; the anchor becomes its low corner, the cursor its high one.
         Cursor3D& a = state.range.anchor;
@@ -360,7 +360,7 @@ void RangeMenu(ProgramState& state, platform::Platform& platform) {
       return;
     }
     if (command == kCommandHelp || (command == kCommandEnter && row == 13)) {
-      OpenHelp(state, platform, kRangeMenuHelpPage);
+      help::ShowHelpPage(state, platform, kRangeMenuHelpPage);
       continue;
     }
     if (command != kCommandEnter) continue;

@@ -72,7 +72,7 @@ int ChooseFromSubMenu(ProgramState& state, platform::Platform& platform, const S
     const int command =
         MenuSelect(state, platform, row, firstRow, menu.exitRow, kSubMenuColumn, menu.width);
     if (command == kCommandHelp) {
-      OpenHelp(state, platform, menu.helpPage);
+      help::ShowHelpPage(state, platform, menu.helpPage);
       continue;
     }
     if (command == kCommandEsc || (command == kCommandEnter && row == menu.exitRow)) {
@@ -214,7 +214,7 @@ void ExtrudeRange(ProgramState& state, platform::Platform& platform) {
     } else if (command == kCommandBackground) {
       model::CycleBackground(state, platform);
     } else if (command == kCommandHelp) {
-      OpenHelp(state, platform, kExtrudeHelpPage);
+      help::ShowHelpPage(state, platform, kExtrudeHelpPage);
     }
     const int size = std::abs(CursorOn(state, along) - AnchorOn(state, along)) + 1;
     const int readout = ReadoutRow(along);

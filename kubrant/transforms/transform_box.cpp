@@ -115,7 +115,7 @@ void RotationMenu(ProgramState& state, platform::Platform& platform) {
   for (;;) {
     const int command = MenuSelect(state, platform, row, kFirstRow, kExitRow, kColumn, kWidth);
     if (command == kCommandHelp || (command == kCommandEnter && row == kHelpRow)) {
-      OpenHelp(state, platform, kRotationHelpPage);
+      help::ShowHelpPage(state, platform, kRotationHelpPage);
       continue;
     }
     if (command == kCommandEsc || (command == kCommandEnter && row == kExitRow)) {
