@@ -1,6 +1,7 @@
 #include "kubrant/files/model_file.h"
 
 #include <bitset>
+#include <cstdint>
 #include <exception>
 
 #include "kubrant/model/background.h"
@@ -72,7 +73,11 @@ std::uint16_t GetWordBE(std::uint8_t high, std::uint8_t low) {
   return static_cast<std::uint16_t>(high * 256 + low);
 }
 
-bool IsStorableCode(int code) { return code != 0 && model::IsKnownCode(code); }
+bool IsStorableCode(int code) {
+  // A cell holds a signed 16-bit code: a glyph code of shape 33 or above would land in it as a
+  // negative number, a block no command makes.
+  return code != 0 && code <= INT16_MAX && model::IsKnownCode(code);
+}
 
 std::string EncodeModelFile(const model::Model& model, std::uint8_t carriedByte,
                             int backgroundColour) {

@@ -38,7 +38,7 @@ std::array<std::uint8_t, 2> PutWordBE(std::uint16_t value);
 std::uint16_t GetWordBE(std::uint8_t high, std::uint8_t low);
 
 // The block codes a model file may hold: a shape 1..332, or shape 1..332 x 1000 + 151..270 (a
-// block carrying a glyph).
+// block carrying a glyph) that fits the cell's signed 16 bits (so shapes 1..32 with a glyph).
 bool IsStorableCode(int code);
 
 struct BlockRecord {

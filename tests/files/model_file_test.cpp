@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files_fixture.h"
+#include "kubrant/model/block_codes.h"
 #include "kubrant/toolkit/platform/errors.h"
 
 namespace kubrant::files {
@@ -71,7 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Code333", Full(2, Record(0, 0, 0, 333, 1)), false},
         DecodeCase{"GlyphKeyTooLow", Full(2, Record(0, 0, 0, 1150, 1)), false},
         DecodeCase{"GlyphKeyTooHigh", Full(2, Record(0, 0, 0, 1271, 1)), false},
-        DecodeCase{"GlyphOfShape65", Full(2, Record(0, 0, 0, 65270, 1)), true},
+        // The cell holds a signed 16-bit code: shape 33 and above with a glyph would turn
+        // negative in it.
+        DecodeCase{"GlyphOfShape32", Full(2, Record(0, 0, 0, 32270, 1)), true},
+        DecodeCase{"GlyphOfShape33", Full(2, Record(0, 0, 0, 33151, 1)), false},
+        DecodeCase{"GlyphOfShape65", Full(2, Record(0, 0, 0, 65270, 1)), false},
         DecodeCase{"Colour144", Full(2, Record(0, 0, 0, 1, 144)), true},
         DecodeCase{"Colour145", Full(2, Record(0, 0, 0, 1, 145)), false},
         DecodeCase{"VersionOneColour143", Full(1, Record(0, 0, 0, 1, 143)), true},
@@ -90,6 +95,16 @@ TEST(Decode, HeaderBytesOneAndFourToSevenHaveNoEffect) {
   ASSERT_EQ(noisy->records.size(), 1u);
   EXPECT_EQ(noisy->records[0].blockCode, plain->records[0].blockCode);
   EXPECT_EQ(noisy->records[0].blockColour, plain->records[0].blockColour);
+}
+
+TEST(Decode, TheLargestGlyphCodeLoadsIntoTheCellUnchanged) {
+  const auto contents = DecodeModelFile(Full(2, Record(3, 0, 0, 32270, 9)));
+  ASSERT_TRUE(contents);
+  model::Model m;
+  FillModel(m, *contents);
+  EXPECT_EQ(model::CellAt(m, 3, 0, 0).blockCode, 32270);
+  EXPECT_TRUE(model::IsKnownCode(model::CellAt(m, 3, 0, 0).blockCode));
+  EXPECT_EQ(EncodeModelFile(m, 0, 5), kHeaderV2 + Record(3, 0, 0, 32270, 9));
 }
 
 TEST(Decode, VersionOneColoursAreOneHigherAndSaveAsVersionTwo) {
