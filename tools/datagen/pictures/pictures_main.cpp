@@ -2,15 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 
 #include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/snapshot.h"
 #include "tools/datagen/pictures/canvas.h"
 #include "tools/datagen/pictures/picture_file.h"
 #include "tools/datagen/pictures/picture_sheet.h"
+#include "tools/datagen/write_file.h"
 
 namespace kubrant::datagen {
 namespace {
@@ -21,20 +20,6 @@ int Usage() {
                "  draws the pictures and glyphs with the block shapes of KUBRANT.DT2, and\n"
                "  optionally a contact sheet of all pictures on the editing screen\n");
   return 2;
-}
-
-// Writes beside the target and renames, so an interrupted build never leaves half a data file.
-bool WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes) {
-  const std::filesystem::path temporary = target.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  return !error;
 }
 
 }  // namespace
