@@ -9,7 +9,6 @@ namespace write_tool {
 namespace {
 constexpr char kCtrlZ = 0x1A;
 constexpr std::size_t kChunk = 64 * 1024;
-constexpr std::size_t kTabStop = 8;
 }  // namespace
 
 LineReader::LineReader(std::istream* in) : in_(in), ended_(in == nullptr) {}
@@ -50,13 +49,8 @@ std::optional<ListingLine> LineReader::Next() {
     line.raw.append(buffer_, pos_, used);
     pos_ += used;
     any = true;
-    if (character == U'\t') {
-      const std::size_t width = line.cells.size();
-      const std::size_t next = std::min(kListingWidth, (width / kTabStop + 1) * kTabStop);
-      line.cells.append(next - width, U' ');
-    } else {
-      line.cells.push_back(DisplayGlyph(character));
-    }
+    // A tab is one cell like every other control byte: the screen shows its PC glyph.
+    line.cells.push_back(DisplayGlyph(character));
   }
   if (!any) return std::nullopt;
   return line;

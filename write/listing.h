@@ -1,6 +1,6 @@
 // Reading a text file as screen lines for the lister: at most 79 characters a line (a longer one
-// goes on in the next), carriage returns dropped, Ctrl-Z ending the file, tabs set every 8
-// columns.
+// goes on in the next), carriage returns dropped, Ctrl-Z ending the file, other control bytes
+// (tabs too) shown as their PC glyphs.
 #pragma once
 
 #include <cstddef>

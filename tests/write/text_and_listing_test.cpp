@@ -93,16 +93,18 @@ TEST(LineReader, LongLinesGoOnInTheNextLine) {
   EXPECT_EQ(lines[1].raw, "\xE2\x96\x88");
 }
 
-TEST(LineReader, TabsStopEveryEightColumns) {
-  const std::vector<ListingLine> lines = ReadAll("a\tb\n\t\tc\n");
+TEST(LineReader, TabsAndOtherControlBytesAreOneGlyphCellEach) {
+  // The screen shows a tab as the PC's circle glyph, one cell, as a direct write did.
+  const std::vector<ListingLine> lines = ReadAll("a\tb\n\t\x01" "c\n");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].cells, U"a       b");
+  EXPECT_EQ(lines[0].cells, U"a\u25CBb");
   EXPECT_EQ(lines[0].raw, "a\tb\n");
-  EXPECT_EQ(lines[1].cells, U"                c");
-  // A tab never takes a line past 79 columns.
-  const std::vector<ListingLine> wide = ReadAll(std::string(75, 'w') + "\tz");
+  EXPECT_EQ(lines[1].cells, U"\u25CB\u263Ac");
+  // A tab counts as one of the 79 characters.
+  const std::vector<ListingLine> wide = ReadAll(std::string(78, 'w') + "\tz");
   ASSERT_EQ(wide.size(), 2u);
   EXPECT_EQ(wide[0].cells.size(), 79u);
+  EXPECT_EQ(wide[0].cells.back(), U'\u25CB');
   EXPECT_EQ(wide[1].cells, U"z");
 }
 
