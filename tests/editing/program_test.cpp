@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_session.h"
+#include "tests/support/shipped_data.h"
+
 namespace kubrant::editing::testing {
 namespace {
 
@@ -23,12 +26,6 @@ namespace fs = std::filesystem;
 const fs::path kData = std::getenv("KUBRANT_DATA") != nullptr
                            ? fs::path(std::getenv("KUBRANT_DATA"))
                            : fs::path(KUBRANT_SOURCE_DIR) / "data";
-
-bool DataFilesPresent() {
-  for (const char* name : {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"})
-    if (!fs::exists(kData / name)) return false;
-  return true;
-}
 
 // The raw dump of the graphics screen: "G", 64000 colour numbers, 16 palette values.
 struct Dump {
@@ -63,44 +60,26 @@ std::optional<Dump> ReadDump(const fs::path& file) {
   return d;
 }
 
-class Session {
+// A fresh folder for each session of a test.
+fs::path SessionFolder() {
+  static int sessions = 0;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return fs::temp_directory_path() / ("kubrant-editing-" + std::string(info->test_suite_name()) +
+                                      "-" + info->name() + "-" + std::to_string(++sessions));
+}
+
+class Session : public support::ProgramSession {
  public:
   // Runs kubrant in a fresh folder on the script; the dumps it wrote are then read by name.
-  explicit Session(const std::string& script) {
-    static int sessions = 0;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        fs::temp_directory_path() / ("kubrant-editing-" + std::string(info->test_suite_name()) +
-                                     "-" + info->name() + "-" + std::to_string(++sessions));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    std::ofstream(folder_ / "session.script") << script;
-    const std::string command = "cd '" + folder_.string() +
-                                "' && env KUBRANT_VIDEO=headless KUBRANT_SCRIPT=session.script"
-                                " KUBRANT_DUMP_AT_END=end.dump KUBRANT_DATA='" +
-                                kData.string() + "' KUBRANT_DRIVES='C=" + folder_.string() +
-                                "' '" KUBRANT_PROGRAM "' > output.txt 2>&1";
-    const int raw = std::system(command.c_str());
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  ~Session() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  int Status() const { return status_; }
-  std::string Output() const {
-    std::ifstream in(folder_ / "output.txt");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  explicit Session(const std::string& script)
+      : ProgramSession(SessionFolder(), script, kData, KUBRANT_PROGRAM,
+                       " KUBRANT_DUMP_AT_END=end.dump") {}
+  std::string Output() const { return File("output.txt"); }
   Dump At(const std::string& name) const {
-    auto d = ReadDump(folder_ / name);
+    auto d = ReadDump(Folder() / name);
     EXPECT_TRUE(d.has_value()) << "no graphics dump " << name;
     return d.value_or(Dump{std::vector<std::uint8_t>(64000), std::vector<std::uint8_t>(16)});
   }
-
- private:
-  fs::path folder_;
-  int status_ = -1;
 };
 
 std::string ReadScript(const std::string& name) {
@@ -109,7 +88,7 @@ std::string ReadScript(const std::string& name) {
 }
 
 #define SKIP_WITHOUT_DATA_FILES() \
-  if (!DataFilesPresent()) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
+  if (!support::AllDataFiles(kData)) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
 
 // Where the current-block window and the coordinate read-out are.
 constexpr int kCurrentBlockX1 = 293, kCurrentBlockY1 = 149, kCurrentBlockX2 = 318,

@@ -17,70 +17,41 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "tests/editing/editor_fixture.h"
+#include "tests/support/program_session.h"
+#include "tests/support/shipped_data.h"
 
 namespace kubrant::transforms::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(KUBRANT_SOURCE_DIR) / "data";
+const fs::path kData = support::ShippedData();
 
-bool DataFilesPresent() {
-  for (const char* name : {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"})
-    if (!fs::exists(kData / name)) return false;
-  return true;
+fs::path SessionFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return fs::temp_directory_path() /
+         ("kubrant-transforms-" + std::string(info->name()) + "-" + std::to_string(getpid()));
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class Session {
+class Session : public support::ProgramSession {
  public:
-  explicit Session(const std::string& script) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("kubrant-transforms-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    std::ofstream(folder_ / "session.script") << script;
-    const std::string command = "cd '" + folder_.string() +
-                                "' && env KUBRANT_VIDEO=headless KUBRANT_SCRIPT=session.script"
-                                " KUBRANT_DATA='" +
-                                kData.string() + "' KUBRANT_DRIVES='C=" + folder_.string() +
-                                "' '" KUBRANT_PROGRAM "' > output.txt 2>&1";
-    const int raw = std::system(command.c_str());
-    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  ~Session() {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  int Status() const { return status_; }
-  std::string File(const std::string& name) const { return ReadFile(folder_ / name); }
+  explicit Session(const std::string& script)
+      : ProgramSession(SessionFolder(), script, kData, KUBRANT_PROGRAM) {}
   // The pixels of a raw graphics dump.
   std::string Pixels(const std::string& name) const {
     const std::string bytes = File(name);
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
     return bytes.size() > 64001 ? bytes.substr(1, 64000) : std::string();
   }
-
- private:
-  fs::path folder_;
-  int status_ = -1;
 };
 
 #define SKIP_WITHOUT_DATA_FILES() \
-  if (!DataFilesPresent()) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
+  if (!support::AllDataFiles(kData)) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
 
 // The shipped shape tables, read as the program reads them.
 model::ShapeTables ShippedShapes() {
   editing::testing::PacedFrontend frontend;
-  platform::HostSettings settings;
-  settings.video = "headless";
-  settings.drives['C'] = kData.string();
-  platform::Platform platform(frontend, settings);
+  platform::Platform platform(frontend, support::HeadlessOn(kData));
   auto state = std::make_unique<ProgramState>();
   shell::LoadShapeTables(*state, platform);
   return state->shapes;

@@ -11,21 +11,19 @@
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/shell/data_files.h"
+#include "tests/support/shipped_data.h"
 #include "tests/view/view_fixture.h"
 
 namespace kubrant::model {
 namespace {
 
-const std::filesystem::path kShipped = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
+const std::filesystem::path kShipped = support::ShippedData();
 
 class ShippedShapes : public view_testing::ViewTest {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kShipped / "KUBRANT.DT2")) GTEST_SKIP() << "no KUBRANT.DT2";
-    platform::HostSettings settings;
-    settings.video = "headless";
-    settings.drives['C'] = kShipped.string();
-    files_ = std::make_unique<platform::Platform>(frontend_, settings);
+    files_ = std::make_unique<platform::Platform>(frontend_, support::HeadlessOn(kShipped));
     shell::LoadShapeTables(*state_, *files_);
   }
   std::unique_ptr<platform::Platform> files_;
