@@ -93,13 +93,26 @@ int RunPlain(const WriteSettings& settings) {
 }
 
 int ShowHelp(Terminal& terminal) {
+  // The screen is cleared and the key read on the terminal, but the lines go through standard
+  // output, so "write /? > HELP.TXT" puts the help into the file.
+  const bool onTerminal = terminal.IsStandardOutput();
+  auto putLine = [&](std::string_view text) {
+    if (onTerminal) {
+      terminal.WriteLine(text);
+    } else {
+      PutStandard(text);
+      PutStandard("\n");
+    }
+  };
   terminal.ClearNormal();
   for (const HelpLine& line : kHelp) {
-    terminal.WriteLine(line.text);
-    if (line.emptyLineAfter) terminal.WriteLine("");
+    putLine(line.text);
+    if (line.emptyLineAfter) putLine("");
   }
+  std::fflush(stdout);
   terminal.ReadKey();
-  for (const std::string_view line : kBanner) terminal.WriteLine(line);
+  for (const std::string_view line : kBanner) putLine(line);
+  std::fflush(stdout);
   terminal.ShowCursor();
   return kExitHelp;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <termios.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -55,6 +56,8 @@ class Terminal final : public ArgumentHost {
 
   // A line of text at the cursor in the terminal's own colours, then a line end.
   void WriteLine(std::string_view text);
+  // Whether standard output is this terminal (not redirected to a file or a pipe).
+  bool IsStandardOutput() const { return outFd_ == STDOUT_FILENO; }
 
   // One key without echo: its byte, kKeyEscape, kKeyOther or kKeyClosed.
   int ReadKey();

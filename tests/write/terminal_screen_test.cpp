@@ -263,6 +263,27 @@ TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
   }
 }
 
+TEST(WriteOnTerminal, HelpGoesThroughStandardOutputWhenItIsRedirected) {
+  TempFolder folder;
+  PtyScreen screen(25, 80);
+  screen.Feed("old text");
+  PtyScreen::Options options;
+  options.stdoutFile = (folder.path() / "help.txt").string();
+  screen.Start({"/?"}, options);
+  // The screen is cleared and the key is still read on the terminal.
+  ASSERT_TRUE(screen.WaitForRow(0, ""));
+  screen.SendKeys("q");
+  EXPECT_EQ(screen.WaitExit(), 254);
+  EXPECT_EQ(screen.RowText(0), "");
+  std::ifstream in(folder.path() / "help.txt", std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string help = text.str();
+  EXPECT_EQ(help.rfind("WRITE v2.51d Command line syntax:\n\n    WRITE \"Text\"|@filename", 0), 0u);
+  EXPECT_NE(help.find("/H | /?    Display help screen\n\nPress any key to continue...\n\nWRITE v2.51d\n"),
+            std::string::npos);
+}
+
 TEST(WriteWithoutTerminal, WritesPlainly) {
   PlainRun run = RunWithoutTerminal({"Hello", "30", "/R10", "/L5", "/X"});
   EXPECT_EQ(run.exitCode, 0);
