@@ -10,10 +10,7 @@
 // - the pictures are solid rectangles of distinct colours; the picker picture shows its marker on
 //   shape 1, as the shipped one does.
 //
-// Input comes as a quick typist gives it: one step each time the program has polled 50 times
-// without finding input. A step is a key, or a check run at that moment (the program is then
-// waiting for input, so everything before it has been carried out). When the steps have run out
-// and the program waits again, InputRanOut ends the operation.
+// Input comes as a quick typist gives it, through the paced frontend of tests/support.
 
 #include <gtest/gtest.h>
 
@@ -33,62 +30,15 @@
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/keys.h"
+#include "tests/support/paced_frontend.h"
 
 namespace kubrant::editing::testing {
 
-struct InputRanOut {};
+using support::InputRanOut;
+using support::PacedFrontend;
 
-class PacedFrontend : public platform::Frontend {
- public:
-  using Step = std::function<void(platform::Keyboard&, platform::Mouse&)>;
-
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
-                const platform::Screen&) override {
-    ++nowMs_;
-    if (++quietPolls_ < 50) return;
-    quietPolls_ = 0;
-    if (steps.empty()) throw InputRanOut{};
-    Step step = std::move(steps.front());
-    steps.pop_front();
-    step(keyboard, mouse);
-  }
-  void InputFound() override { quietPolls_ = 0; }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return nowMs_; }
-  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t startMs, double hz, double ms) override {
-    tones.push_back({startMs, hz, ms});
-  }
-  void AtExit(const platform::Screen&, bool) override {}
-
-  struct Tone {
-    std::uint64_t startMs;
-    double hz;
-    double ms;
-  };
-  std::deque<Step> steps;
-  std::vector<Tone> tones;
-
- private:
-  std::uint64_t nowMs_ = 0;
-  int quietPolls_ = 0;
-};
-
-// Key texts by name.
-namespace keys {
-inline std::string Ext(int scan) { return platform::ExtendedKey(static_cast<std::uint8_t>(scan)); }
-inline const std::string kUp = Ext(72), kDown = Ext(80), kLeft = Ext(75), kRight = Ext(77);
-inline const std::string kPgUp = Ext(73), kPgDn = Ext(81), kHome = Ext(71), kEnd = Ext(79);
-inline const std::string kEnter = "\r", kEsc = "\x1b", kSpace = " ";
-inline const std::string kF1 = Ext(59), kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62);
-inline const std::string kF5 = Ext(63), kF6 = Ext(64), kF7 = Ext(65), kF8 = Ext(66);
-inline const std::string kF9 = Ext(67), kF10 = Ext(68), kDel = Ext(83);
-inline const std::string kShiftF2 = Ext(85), kShiftF5 = Ext(88), kShiftF6 = Ext(89);
-inline const std::string kShiftF7 = Ext(90), kAltF5 = Ext(108), kAltF6 = Ext(109);
-inline const std::string kCtrlF5 = Ext(98);
-}  // namespace keys
+namespace keys = support::keys;
 
 inline constexpr int kFloorColour = 3;
 inline constexpr int kMenuColour = 13;

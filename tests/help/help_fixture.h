@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,46 +15,15 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/keys.h"
+#include "tests/support/paced_frontend.h"
 
 namespace kubrant::help::testing {
 
-struct InputRanOut {};
+using support::InputRanOut;
+using support::PacedFrontend;
 
-class PacedFrontend : public platform::Frontend {
- public:
-  using Step = std::function<void(platform::Keyboard&)>;
-
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse&,
-                const platform::Screen&) override {
-    ++nowMs_;
-    if (++quietPolls_ < 50) return;
-    quietPolls_ = 0;
-    if (steps.empty()) throw InputRanOut{};
-    Step step = std::move(steps.front());
-    steps.pop_front();
-    step(keyboard);
-  }
-  void InputFound() override { quietPolls_ = 0; }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return nowMs_; }
-  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-
-  std::deque<Step> steps;
-
- private:
-  std::uint64_t nowMs_ = 0;
-  int quietPolls_ = 0;
-};
-
-namespace keys {
-inline std::string Ext(int scan) { return platform::ExtendedKey(static_cast<std::uint8_t>(scan)); }
-inline const std::string kUp = Ext(72), kDown = Ext(80), kPgUp = Ext(73), kPgDn = Ext(81);
-inline const std::string kHome = Ext(71), kEnd = Ext(79), kF1 = Ext(59), kEsc = "\x1b";
-}  // namespace keys
+namespace keys = support::keys;
 
 inline constexpr std::uint8_t kPageAttribute = 0x1E;    // yellow on blue
 inline constexpr std::uint8_t kBarAttribute = 0x70;     // black on light grey
@@ -70,12 +38,14 @@ struct Viewer : ::testing::Test {
   // Key presses, one step each.
   void Keys(std::initializer_list<std::string> ks) {
     for (const auto& k : ks) {
-      frontend.steps.push_back([k](platform::Keyboard& keyboard) { keyboard.Push(k); });
+      frontend.steps.push_back(
+          [k](platform::Keyboard& keyboard, platform::Mouse&) { keyboard.Push(k); });
     }
   }
   // A check of the screen while the viewer waits for the next key.
   void Then(std::function<void()> check) {
-    frontend.steps.push_back([check = std::move(check)](platform::Keyboard&) { check(); });
+    frontend.steps.push_back(
+        [check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });
   }
 
   // Text row `row` (from 1), trailing blanks kept or not.

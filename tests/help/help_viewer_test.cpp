@@ -175,7 +175,7 @@ TEST_F(Help, EscPutsTheGraphicsScreenBackExactlyAndLeavesNoCommand) {
   state.settings.helpPageNumber = 1;
   Keys({keys::kPgDn});
   // Keys typed ahead of the Esc are discarded with it.
-  frontend.steps.push_back([](platform::Keyboard& keyboard) {
+  frontend.steps.push_back([](platform::Keyboard& keyboard, platform::Mouse&) {
     keyboard.Push(keys::kEsc);
     keyboard.Push("a");
     keyboard.Push(keys::kF1);
