@@ -13,6 +13,7 @@
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/pictures.h"
 #include "tests/support/shipped_data.h"
 #include "kubrant/transforms/range_marking.h"
 #include "kubrant/transforms/transform_box.h"
@@ -21,29 +22,17 @@ namespace {
 
 using namespace kubrant;
 
-// A w x h picture of one colour, written straight into the buffer.
-void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
-  auto bytes = buffer.Bytes();
-  buffer.SetWidth(w);
-  buffer.SetHeight(h);
-  const int slice = (w + 7) / 8;
-  std::size_t at = 4;
-  for (int y = 0; y < h; ++y)
-    for (int plane = 3; plane >= 0; --plane)
-      for (int i = 0; i < slice; ++i) bytes[at++] = (colour >> plane & 1) ? 0xFF : 0x00;
-}
-
 struct Editor : support::ShippedScreen {
   Editor() {
     auto& p = state->pictures;
-    Solid(p[model::Picture::Floor], 320, 100, 2);
-    Solid(p[model::Picture::OccupiedDot], 2, 2, 0);
-    Solid(p[model::Picture::EmptyDot], 2, 2, 7);
-    Solid(p[model::Picture::RangeMarker], 18, 16, 12);
-    Solid(p[model::Picture::RangeMarkerTop], 18, 15, 12);
-    Solid(p[model::Picture::FloorCursorEmpty], 12, 6, 6);
-    Solid(p[model::Picture::FloorCursorOccupied], 12, 6, 9);
-    Solid(p[model::Picture::MiniMapCursor], 2, 2, 15);
+    support::SolidPicture(p[model::Picture::Floor], 320, 100, 2);
+    support::SolidPicture(p[model::Picture::OccupiedDot], 2, 2, 0);
+    support::SolidPicture(p[model::Picture::EmptyDot], 2, 2, 7);
+    support::SolidPicture(p[model::Picture::RangeMarker], 18, 16, 12);
+    support::SolidPicture(p[model::Picture::RangeMarkerTop], 18, 15, 12);
+    support::SolidPicture(p[model::Picture::FloorCursorEmpty], 12, 6, 6);
+    support::SolidPicture(p[model::Picture::FloorCursorOccupied], 12, 6, 9);
+    support::SolidPicture(p[model::Picture::MiniMapCursor], 2, 2, 15);
     if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s) {
         state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = "CX1 R11 CY1 U9 CZ1 L11 D9";

@@ -14,23 +14,12 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/pictures.h"
 #include "tests/support/shipped_data.h"
 
 namespace {
 
 using namespace kubrant;
-
-// A solid w x h picture of one colour.
-void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
-  auto bytes = buffer.Bytes();
-  buffer.SetWidth(w);
-  buffer.SetHeight(h);
-  const int slice = (w + 7) / 8;
-  std::size_t at = 4;
-  for (int y = 0; y < h; ++y)
-    for (int plane = 3; plane >= 0; --plane)
-      for (int i = 0; i < slice; ++i) bytes[at++] = (colour >> plane & 1) ? 0xFF : 0x00;
-}
 
 // Rows of face runs and black edges like the generator's cube, about 190 characters.
 std::string SyntheticCube() {
@@ -45,9 +34,9 @@ std::string SyntheticCube() {
 struct View : support::ShippedScreen {
   View() {
     auto& p = state->pictures;
-    Solid(p[model::Picture::Floor], 320, 100, 2);
-    Solid(p[model::Picture::OccupiedDot], 2, 2, 0);
-    Solid(p[model::Picture::EmptyDot], 2, 2, 7);
+    support::SolidPicture(p[model::Picture::Floor], 320, 100, 2);
+    support::SolidPicture(p[model::Picture::OccupiedDot], 2, 2, 0);
+    support::SolidPicture(p[model::Picture::EmptyDot], 2, 2, 7);
     shipped = support::LoadShippedTables(*state, *platform);
     if (!shipped) {
       for (int s = 1; s <= model::kShapeCount; ++s) state->shapes.ShapeDrawing[s] = SyntheticCube();

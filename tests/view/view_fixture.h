@@ -14,29 +14,11 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/pictures.h"
 
 namespace kubrant::view_testing {
 
-// A w x h picture of one colour.
-inline void SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour) {
-  auto bytes = buffer.Bytes();
-  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-  buffer.SetWidth(w);
-  buffer.SetHeight(h);
-  const int slice = (w + 7) / 8;
-  std::size_t at = 4;
-  for (int y = 0; y < h; ++y) {
-    for (int plane = 3; plane >= 0; --plane) {
-      for (int i = 0; i < slice; ++i, ++at) {
-        int byte = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          if (8 * i + bit < w && (colour >> plane & 1)) byte |= 0x80 >> bit;
-        }
-        bytes[at] = static_cast<std::uint8_t>(byte);
-      }
-    }
-  }
-}
+using support::SolidPicture;
 
 // The synthetic block: a solid box 17 pixels wide and 15 high whose bottom-left pixel is the
 // reference point, the front's ten rows in face colour X, the five rows above in Y and the last

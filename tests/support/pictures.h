@@ -1,0 +1,34 @@
+#pragma once
+// Pictures made by hand for tests and benchmarks, so that each one is told apart by its colour.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "kubrant/toolkit/platform/image_buffer.h"
+
+namespace kubrant::support {
+
+// A w x h picture of one colour, written straight into the buffer; the bits past the width in a
+// row's last byte stay clear.
+inline void SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour) {
+  auto bytes = buffer.Bytes();
+  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+  buffer.SetWidth(w);
+  buffer.SetHeight(h);
+  const int slice = (w + 7) / 8;
+  std::size_t at = 4;
+  for (int y = 0; y < h; ++y) {
+    for (int plane = 3; plane >= 0; --plane) {
+      for (int i = 0; i < slice; ++i, ++at) {
+        int byte = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          if (8 * i + bit < w && (colour >> plane & 1)) byte |= 0x80 >> bit;
+        }
+        bytes[at] = static_cast<std::uint8_t>(byte);
+      }
+    }
+  }
+}
+
+}  // namespace kubrant::support
