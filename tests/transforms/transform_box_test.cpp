@@ -10,6 +10,7 @@
 
 #include "kubrant/model/block_codes.h"
 #include "kubrant/shell/data_files.h"
+#include "tests/support/shipped_data.h"
 #include "tests/transforms/transforms_fixture.h"
 
 namespace kubrant::transforms::testing {
@@ -246,12 +247,9 @@ TEST_F(Transforms, CountsFollowEveryTransformOfARandomModel) {
 class ShippedShapes : public Transforms {
  protected:
   void SetUp() override {
-    const auto data = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
+    const auto data = support::ShippedData();
     if (!std::filesystem::exists(data / "KUBRANT.DT2")) GTEST_SKIP() << "no KUBRANT.DT2";
-    platform::HostSettings settings;
-    settings.video = "headless";
-    settings.drives['C'] = data.string();
-    files_ = std::make_unique<platform::Platform>(frontend, settings);
+    files_ = std::make_unique<platform::Platform>(frontend, support::HeadlessOn(data));
     shell::LoadShapeTables(state, *files_);
   }
   std::unique_ptr<platform::Platform> files_;

@@ -12,6 +12,7 @@
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/draw_interpreter.h"
+#include "tests/support/shipped_data.h"
 #include "tests/view/view_fixture.h"
 
 namespace kubrant::model {
@@ -132,12 +133,9 @@ TEST_F(SpriteCache, FollowsAChangedDrawingString) {
 }
 
 TEST_F(SpriteCache, ShippedShapesInEveryColourArrangement) {
-  const std::filesystem::path shipped = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
+  const std::filesystem::path shipped = support::ShippedData();
   if (!std::filesystem::exists(shipped / "KUBRANT.DT2")) GTEST_SKIP() << "no KUBRANT.DT2";
-  platform::HostSettings settings;
-  settings.video = "headless";
-  settings.drives['C'] = shipped.string();
-  platform::Platform files(frontend_, settings);
+  platform::Platform files(frontend_, support::HeadlessOn(shipped));
   shell::LoadShapeTables(*state_, files);
   std::mt19937 random(8);
   for (int shape = 1; shape <= kShapeCount; ++shape) {
