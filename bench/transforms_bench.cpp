@@ -13,10 +13,10 @@
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/platform/platform.h"
-#include "tests/support/pictures.h"
-#include "tests/support/shipped_data.h"
 #include "kubrant/transforms/range_marking.h"
 #include "kubrant/transforms/transform_box.h"
+#include "tests/support/pictures.h"
+#include "tests/support/shipped_data.h"
 
 namespace {
 

@@ -87,8 +87,9 @@ std::string ReadScript(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-#define SKIP_WITHOUT_DATA_FILES() \
-  if (!support::AllDataFiles(kData)) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
+#define SKIP_WITHOUT_DATA_FILES()    \
+  if (!support::AllDataFiles(kData)) \
+  GTEST_SKIP() << "the shipped data files are not all in data/ yet"
 
 // Where the current-block window and the coordinate read-out are.
 constexpr int kCurrentBlockX1 = 293, kCurrentBlockY1 = 149, kCurrentBlockX2 = 318,

@@ -45,8 +45,9 @@ class Session : public support::ProgramSession {
   }
 };
 
-#define SKIP_WITHOUT_DATA_FILES() \
-  if (!support::AllDataFiles(kData)) GTEST_SKIP() << "the shipped data files are not all in data/ yet"
+#define SKIP_WITHOUT_DATA_FILES()    \
+  if (!support::AllDataFiles(kData)) \
+  GTEST_SKIP() << "the shipped data files are not all in data/ yet"
 
 // The shipped shape tables, read as the program reads them.
 model::ShapeTables ShippedShapes() {
