@@ -77,7 +77,7 @@ class KeyFeeder : public platform::Frontend {
   void AtExit(const platform::Screen&, bool) override {}
 
   std::vector<platform::Screen> seen;  // the screen at the wait for each key typed
-  int tones = 0;                        // notes queued on the speaker
+  int tones = 0;                       // notes queued on the speaker
 
  private:
   std::deque<std::string> keys_;
