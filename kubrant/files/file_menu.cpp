@@ -23,11 +23,6 @@ constexpr int kPathWidth = 34;
 constexpr std::string_view kHelpKey = std::string_view("\0D", 2);  // F10 in the question
 constexpr char kEscape = '\x1b';
 
-void ShowHelpPage(ProgramState& state, platform::Platform& platform, int page) {
-  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
-  help::ShowHelp(state, platform);
-}
-
 std::string Padded(std::string text, std::size_t width) {
   if (text.size() < width) text.append(width - text.size(), ' ');
   return text;
@@ -73,7 +68,7 @@ bool MayOverwrite(ProgramState& state, platform::Platform& platform, ScreenKept&
   for (;;) {
     key = platform.ReadKey();
     if (key == kHelpKey) {
-      ShowHelpPage(state, platform, kFileHelpPage);
+      help::ShowHelpPage(state, platform, kFileHelpPage);
       continue;
     }
     if (key == "Y" || key == "y" || key == "N" || key == "n" || key == std::string(1, kEscape))
@@ -157,7 +152,7 @@ PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
       return PickerEnd::BackToMenu;
     }
     if (command == toolkit::kCommandHelp) {
-      ShowHelpPage(state, platform, kFileHelpPage);
+      help::ShowHelpPage(state, platform, kFileHelpPage);
       continue;
     }
     if (command == toolkit::kCommandEnter) {
@@ -256,7 +251,7 @@ void FileMenuLoop(ProgramState& state, platform::Platform& platform, FileMenuSes
     } else if (enter && row == kChangePathRow) {
       ChangePathAction(state, platform);
     } else if (command == toolkit::kCommandHelp || (enter && row == kHelpRow)) {
-      ShowHelpPage(state, platform, kFileHelpPage);
+      help::ShowHelpPage(state, platform, kFileHelpPage);
     } else if (command == toolkit::kCommandEsc || (enter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
       if (command == toolkit::kCommandEsc) model::WaitForEscButtonsUp(state, platform);

@@ -84,8 +84,7 @@ void PrintMenu(ProgramState& state, platform::Platform& platform, const ErrorBox
         toolkit::MenuSelect(state, platform, row, kPrinterRow, kExitRow, kMenuColumn, kMenuWidth);
     const bool enter = command == toolkit::kCommandEnter;
     if (command == toolkit::kCommandHelp || (enter && row == kHelpRow)) {
-      s.helpPageNumber = kPrintHelpPage;
-      help::ShowHelp(state, platform);
+      help::ShowHelpPage(state, platform, kPrintHelpPage);
     } else if (command == toolkit::kCommandEsc || (enter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
       // The Esc click that closed the menu must not open the main menu as well.

@@ -12,11 +12,6 @@ namespace {
 
 using platform::RasterOp;
 
-void ShowHelpPage(ProgramState& state, platform::Platform& platform, int page) {
-  state.settings.helpPageNumber = static_cast<std::int16_t>(page);
-  help::ShowHelp(state, platform);
-}
-
 // The question's picture over the middle of the screen; true when the answer is yes. Only the
 // keyboard is read; every key but the answers and the help key is ignored.
 bool Ask(ProgramState& state, platform::Platform& platform, model::Picture picture,
@@ -27,7 +22,7 @@ bool Ask(ProgramState& state, platform::Platform& platform, model::Picture pictu
     const std::string key = platform.ReadKey();
     if (key.empty()) continue;
     if (key == helpKey) {
-      ShowHelpPage(state, platform, kQuestionHelpPage);
+      help::ShowHelpPage(state, platform, kQuestionHelpPage);
       continue;
     }
     if (key == "Y" || key == "y") return true;
