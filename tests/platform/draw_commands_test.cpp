@@ -11,21 +11,12 @@
 #include <vector>
 
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace kubrant::platform {
 namespace {
 
-class QuietFrontend : public Frontend {
- public:
-  void PumpEvents(Keyboard&, Mouse&) override {}
-  void IdlePoll(PollKind, Keyboard&, Mouse&, const Screen&) override {}
-  void Present(const Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const Screen&, bool) override {}
-};
+using support::QuietFrontend;
 
 using Points = std::vector<std::pair<int, int>>;
 
