@@ -15,6 +15,8 @@
 #include "kubrant/toolkit/platform/frontends/sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -177,8 +179,31 @@ class AudioOut {
   }
 
  private:
+  // The sound libraries beneath SDL print their own complaints on a host without a sound
+  // device ("ALSA lib ... cannot find card"); the program runs on silently there, so they are
+  // kept off the user's terminal while the device is looked for.
+  class QuietStderr {
+   public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+      const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+      if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+      if (saved_ < 0) return;
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+   private:
+    int saved_;
+  };
+
   bool Open(std::uint64_t nowMs) {
     if (failed_) return false;
+    QuietStderr quiet;
     if (!subsystemStarted_) {
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failed_ = true;  // no sound on this host; the program runs on silently
