@@ -545,34 +545,45 @@ bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
-double DosFiles::ReadNumberField(int n) {
-  const char* const place = "ReadNumberField";
-  CountOperation(place);
-  OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+// Both field reads skip leading blanks and line ends, and a field must follow.
+int DosFiles::SkipToField(OpenFile& f, const char* place) {
   int c = f.Peek(place);
   while (IsBlank(c) || IsLineEnd(c)) {
     ++f.position;
     c = f.Peek(place);
   }
   if (c < 0) Raise(kErrorInputPastEnd, place);
-  std::string token;
-  while (c >= 0 && c != ',' && !IsBlank(c) && !IsLineEnd(c)) {
-    token += static_cast<char>(c);
-    ++f.position;
-    c = f.Peek(place);
-  }
-  // The separator goes with the field: trailing blanks, then one comma or one line end.
-  while (IsBlank(c)) {
-    ++f.position;
-    c = f.Peek(place);
-  }
+  return c;
+}
+
+// The separator goes with the field: one comma or one line end (CR LF counting as one).
+void DosFiles::ConsumeSeparator(OpenFile& f, int c, const char* place) {
   if (c == ',' || c == '\n') {
     ++f.position;
   } else if (c == '\r') {
     ++f.position;
     if (f.Peek(place) == '\n') ++f.position;
   }
+}
+
+double DosFiles::ReadNumberField(int n) {
+  const char* const place = "ReadNumberField";
+  CountOperation(place);
+  OpenFile& f = File(n, place);
+  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  int c = SkipToField(f, place);
+  std::string token;
+  while (c >= 0 && c != ',' && !IsBlank(c) && !IsLineEnd(c)) {
+    token += static_cast<char>(c);
+    ++f.position;
+    c = f.Peek(place);
+  }
+  // Trailing blanks belong to the separator.
+  while (IsBlank(c)) {
+    ++f.position;
+    c = f.Peek(place);
+  }
+  ConsumeSeparator(f, c, place);
   if (token.empty()) return 0.0;  // an empty field between two commas reads as 0
 
   double value = 0.0;
@@ -606,12 +617,7 @@ std::string DosFiles::ReadStringField(int n) {
   CountOperation(place);
   OpenFile& f = File(n, place);
   if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
-  int c = f.Peek(place);
-  while (IsBlank(c) || IsLineEnd(c)) {
-    ++f.position;
-    c = f.Peek(place);
-  }
-  if (c < 0) Raise(kErrorInputPastEnd, place);
+  int c = SkipToField(f, place);
   std::string field;
   if (c == '"') {
     ++f.position;
@@ -630,12 +636,7 @@ std::string DosFiles::ReadStringField(int n) {
     }
     while (!field.empty() && IsBlank(field.back())) field.pop_back();
   }
-  if (c == ',' || c == '\n') {
-    ++f.position;
-  } else if (c == '\r') {
-    ++f.position;
-    if (f.Peek(place) == '\n') ++f.position;
-  }
+  ConsumeSeparator(f, c, place);
   return field;
 }
 
