@@ -4,30 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tools/datagen/shapes/library.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::datagen::shapes {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(CommittedShapes, EqualAFreshGeneration) {
   std::string fresh =
       Dt2Text(BuildLibraryFromFile(KUBRANT_SOURCE_DIR "/data/src/shapes/shapes.txt"));
-  EXPECT_TRUE(ReadFile(KUBRANT_SOURCE_DIR "/data/KUBRANT.DT2") == fresh)
+  EXPECT_TRUE(support::ReadHostFile(KUBRANT_SOURCE_DIR "/data/KUBRANT.DT2") == fresh)
       << "data/KUBRANT.DT2 is stale: run kubrant-datagen shapes data/src/shapes/shapes.txt "
          "data/KUBRANT.DT2 docs/shapes.png";
-  EXPECT_TRUE(ReadFile(KUBRANT_BINARY_DIR "/data/KUBRANT.DT2") == fresh);
+  EXPECT_TRUE(support::ReadHostFile(KUBRANT_BINARY_DIR "/data/KUBRANT.DT2") == fresh);
 }
 
 TEST(CommittedShapes, ReadWithTheFieldReadersOfTheEditor) {

@@ -26,18 +26,14 @@
 #include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::files::testing {
 
 namespace fs = std::filesystem;
 using shell::testing::ScratchFolder;
 
-inline std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using support::ReadHostFile;
 
 inline std::string Bytes(std::initializer_list<int> values) {
   std::string s;
@@ -167,15 +163,7 @@ class FilesTest : public ::testing::Test {
   std::unique_ptr<ProgramState> state_;
 };
 
-// The error number an operation raises, or 0.
-inline int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const platform::PlatformError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using support::ErrorOf;
 
 // What cells row, col..col + width - 1 show as text in ink fg on paper bg: the character whose
 // glyph each cell holds ('?' for none); a cell inverted by the highlight bar reads the same.

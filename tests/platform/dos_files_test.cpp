@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kubrant/toolkit/platform/errors.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -35,22 +36,8 @@ void WriteHostFile(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The error number an operation raises, or 0.
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const PlatformError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using support::ReadHostFile;
+using support::ErrorOf;
 
 std::vector<std::string> ListAll(DosFiles& files, const std::string& pattern) {
   std::vector<std::string> names;

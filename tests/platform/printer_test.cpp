@@ -5,9 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "kubrant/toolkit/platform/dos_files.h"
@@ -15,6 +13,7 @@
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -23,21 +22,8 @@ namespace fs = std::filesystem;
 
 using support::QuietFrontend;
 
-std::string ReadHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const PlatformError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using support::ReadHostFile;
+using support::ErrorOf;
 
 // Every byte value, as graphics data carries them.
 std::string AllBytes() {

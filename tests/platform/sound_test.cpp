@@ -13,6 +13,7 @@
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/speaker.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -57,14 +58,7 @@ std::vector<LogLine> ReadLog(const fs::path& path) {
   return lines;
 }
 
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const PlatformError& e) {
-    return e.Number();
-  }
-  return 0;
-}
+using support::ErrorOf;
 
 class SoundTest : public ::testing::Test {
  protected:

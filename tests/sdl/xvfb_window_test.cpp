@@ -26,11 +26,13 @@
 
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/screen.h"
+#include "tests/support/host_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kubrant::platform::PaletteValueToRgb;
+using kubrant::support::ReadHostFile;
 using kubrant::platform::Rgb;
 using kubrant::platform::TextColourToRgb;
 
@@ -88,13 +90,6 @@ void Stop(pid_t pid) {
     ::kill(pid, SIGKILL);
     WaitFor(pid, std::chrono::seconds(5));
   }
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 struct Image {
@@ -236,14 +231,14 @@ class XvfbWindowTest : public testing::Test {
     return status;
   }
   std::string ProbeErrors() const {
-    return ReadFile(dir_ / "stderr.txt") + "\nlog:\n" + ReadFile(log_);
+    return ReadHostFile(dir_ / "stderr.txt") + "\nlog:\n" + ReadHostFile(log_);
   }
 
   bool WaitForLog(const std::string& line,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-      std::stringstream lines(ReadFile(log_));
+      std::stringstream lines(ReadHostFile(log_));
       std::string l;
       while (std::getline(lines, l))
         if (l == line) return true;
@@ -255,7 +250,7 @@ class XvfbWindowTest : public testing::Test {
   // The log's lines that start with prefix, the prefix and any trailing time stamp removed.
   std::vector<std::string> LogLines(const std::string& prefix, bool dropTimestamp) const {
     std::vector<std::string> out;
-    std::stringstream lines(ReadFile(log_));
+    std::stringstream lines(ReadHostFile(log_));
     std::string l;
     while (std::getline(lines, l)) {
       if (l.rfind(prefix + " ", 0) != 0) continue;
@@ -269,7 +264,7 @@ class XvfbWindowTest : public testing::Test {
   Image Screenshot(const std::string& name) const {
     const fs::path dump = dir_ / (name + ".xwd");
     Shell("xwd -silent -id " + window_ + " -out " + dump.string());
-    return ReadXwd(ReadFile(dump));
+    return ReadXwd(ReadHostFile(dump));
   }
 
   fs::path dir_;
@@ -431,7 +426,7 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   for (int i = 0; i < 100 && !fs::exists(shot); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(fs::exists(shot));
-  const std::string png = ReadFile(shot);
+  const std::string png = ReadHostFile(shot);
   ASSERT_GE(png.size(), 24u);
   auto be32 = [&png](std::size_t at) {
     return (static_cast<unsigned char>(png[at]) << 24) |
@@ -464,7 +459,7 @@ TEST_F(XvfbWindowTest, TonesPlayAtTheirPitchAndTimeWithoutClicks) {
   Shell("xdotool key F10");
   ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
 
-  const std::string bytes = ReadFile(audio);
+  const std::string bytes = ReadHostFile(audio);
   fs::remove(audio);
   std::vector<float> samples(bytes.size() / sizeof(float));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
@@ -513,7 +508,7 @@ TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
   EXPECT_TRUE(WaitForLog("dismissed", std::chrono::milliseconds(100)));
   // The message went to standard error too: its one non-blank row, a full block, without the
   // blank rows around it (other libraries may have written lines of their own).
-  const std::string err = ReadFile(dir_ / "stderr.txt");
+  const std::string err = ReadHostFile(dir_ / "stderr.txt");
   EXPECT_NE(err.find("\xE2\x96\x88\n"), std::string::npos) << err;
   EXPECT_EQ(err.find("\n\n"), std::string::npos) << err;
 }
@@ -547,7 +542,7 @@ TEST_F(XvfbWindowTest, TheEditorShowsItsScreenAtScaleAndReadsKeys) {
   for (int i = 0; i < 500 && !fs::exists(snap); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_TRUE(fs::exists(snap)) << "the editor never waited for input: "
-                                << ReadFile(dir_ / "stderr.txt");
+                                << ReadHostFile(dir_ / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   window_ = Shell("xdotool search --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
   while (!window_.empty() && window_.back() == '\n') window_.pop_back();
