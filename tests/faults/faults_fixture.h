@@ -24,6 +24,7 @@
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/random_model.h"
 
 namespace kubrant::faults {
 
@@ -81,16 +82,7 @@ class Feeder : public platform::Frontend {
 
 inline model::Model RandomModel(std::uint32_t seed, int blocks) {
   std::mt19937 random(seed);
-  model::Model m;
-  for (int i = 0; i < blocks; ++i) {
-    const int x = static_cast<int>(random() % 18), y = static_cast<int>(random() % 11);
-    const int z = static_cast<int>(random() % 18);
-    if (model::CellAt(m, x, y, z).Occupied()) continue;
-    model::SetCell(m, x, y, z, static_cast<std::int16_t>(1 + random() % 332),
-                   static_cast<std::int16_t>(1 + random() % 144));
-    model::AddCounts(m, x, y, z);
-  }
-  return m;
+  return support::RandomModel(random, blocks);
 }
 
 inline const model::Model kOnDisk = RandomModel(1, 30);

@@ -27,6 +27,7 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/host_files.h"
+#include "tests/support/pictures.h"
 
 namespace kubrant::files::testing {
 
@@ -83,26 +84,8 @@ class KeyFeeder : public platform::Frontend {
 
 // A w x h picture of one colour.
 inline void SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour) {
-  auto bytes = buffer.Bytes();
-  const int slice = (w + 7) / 8;
-  if (4u + static_cast<std::size_t>(h * 4 * slice) > bytes.size()) {
+  if (!support::SolidPicture(buffer, w, h, colour)) {
     ADD_FAILURE() << "a " << w << " x " << h << " picture does not fit its buffer";
-    return;
-  }
-  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
-  buffer.SetWidth(w);
-  buffer.SetHeight(h);
-  std::size_t at = 4;
-  for (int y = 0; y < h; ++y) {
-    for (int plane = 3; plane >= 0; --plane) {
-      for (int i = 0; i < slice; ++i, ++at) {
-        int byte = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-          if (8 * i + bit < w && (colour >> plane & 1)) byte |= 0x80 >> bit;
-        }
-        bytes[at] = static_cast<std::uint8_t>(byte);
-      }
-    }
   }
 }
 

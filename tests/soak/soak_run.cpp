@@ -27,6 +27,7 @@
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/script.h"
+#include "tests/support/random_model.h"
 
 namespace kubrant::soak {
 namespace {
@@ -301,15 +302,7 @@ std::vector<std::string> FolderFaults(const fs::path& folder, int& modelFiles) {
 
 // A model of a few random blocks, as a model file.
 std::string RandomModelFile(std::mt19937& random, int blocks) {
-  model::Model m;
-  for (int i = 0; i < blocks; ++i) {
-    const int x = static_cast<int>(random() % 18), y = static_cast<int>(random() % 11);
-    const int z = static_cast<int>(random() % 18);
-    if (model::CellAt(m, x, y, z).Occupied()) continue;
-    model::SetCell(m, x, y, z, static_cast<std::int16_t>(1 + random() % 332),
-                   static_cast<std::int16_t>(1 + random() % 144));
-    model::AddCounts(m, x, y, z);
-  }
+  const model::Model m = support::RandomModel(random, blocks);
   return files::EncodeModelFile(m, 0, static_cast<int>(random() % 16));
 }
 

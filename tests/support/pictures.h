@@ -10,13 +10,16 @@
 namespace kubrant::support {
 
 // A w x h picture of one colour, written straight into the buffer; the bits past the width in a
-// row's last byte stay clear.
-inline void SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour) {
+// row's last byte stay clear. False, with the buffer untouched, when the picture does not fit.
+inline bool SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour) {
   auto bytes = buffer.Bytes();
+  const int slice = (w + 7) / 8;
+  if (4u + static_cast<std::size_t>(h) * 4u * static_cast<std::size_t>(slice) > bytes.size()) {
+    return false;
+  }
   std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
   buffer.SetWidth(w);
   buffer.SetHeight(h);
-  const int slice = (w + 7) / 8;
   std::size_t at = 4;
   for (int y = 0; y < h; ++y) {
     for (int plane = 3; plane >= 0; --plane) {
@@ -29,6 +32,7 @@ inline void SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour
       }
     }
   }
+  return true;
 }
 
 }  // namespace kubrant::support
