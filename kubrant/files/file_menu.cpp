@@ -214,8 +214,7 @@ void SelectStored(ProgramState& state, platform::Platform& platform, FileMenuSes
 
 }  // namespace
 
-void OpenFileMenu(ProgramState& state, platform::Platform& platform, FileMenuSession& session) {
-  platform.SaveRect(0, 0, 135, 79, state.underMenuSave);
+void DrawFileMenuPanel(platform::Platform& platform) {
   toolkit::DrawPanel(platform, 1, 1, 17, 10);
   toolkit::WriteLabel(platform, "FILE  MENU", 2, 5, 4, 7);
   toolkit::WriteLabel(platform, "LOAD MODEL", 4, 5, 1, 7);
@@ -223,6 +222,11 @@ void OpenFileMenu(ProgramState& state, platform::Platform& platform, FileMenuSes
   toolkit::WriteLabel(platform, "CHANGE PATH", 6, 5, 1, 7);
   toolkit::WriteLabel(platform, "HELP       F1 ", 8, 3, 1, 7);
   toolkit::WriteLabel(platform, "EXIT MENU  ESC", 9, 3, 1, 7);
+}
+
+void OpenFileMenu(ProgramState& state, platform::Platform& platform, FileMenuSession& session) {
+  platform.SaveRect(0, 0, 135, 79, state.underMenuSave);
+  DrawFileMenuPanel(platform);
   state.menuDisabled.fill(false);
   state.menuDisabled[7] = true;
   session = FileMenuSession{};

@@ -41,6 +41,8 @@ struct FileMenuSession {
 
 // Opens the menu: saves the screen under it, draws the panel and the highlight on LOAD MODEL.
 void OpenFileMenu(ProgramState& state, platform::Platform& platform, FileMenuSession& session);
+// The file menu's panel with its labels, as OpenFileMenu draws it.
+void DrawFileMenuPanel(platform::Platform& platform);
 
 // The menu's loop until the menu closes. A failed action raises PlatformError with the screen
 // put back as it was before the action; calling again resumes the loop.

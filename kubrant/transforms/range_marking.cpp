@@ -320,8 +320,7 @@ void ReuseLastRange(ProgramState& state, platform::Platform& platform) {
   RangeMenu(state, platform);
 }
 
-void RangeMenu(ProgramState& state, platform::Platform& platform) {
-  platform.SaveRect(0, 0, 319, 199, state.underMenuSave);
+void DrawRangeMenuPanel(platform::Platform& platform) {
   DrawPanel(platform, 1, 1, 17, 15);
   const auto label = [&](int row, int col, int colour, std::string_view text) {
     WriteLabel(platform, text, row, col, colour, kPanelGrey);
@@ -337,6 +336,11 @@ void RangeMenu(ProgramState& state, platform::Platform& platform) {
   label(11, 3, 1, "RECOLOR RANGE");
   label(13, 3, 1, "HELP       F1 ");
   label(14, 3, 1, "EXIT MENU  ESC");
+}
+
+void RangeMenu(ProgramState& state, platform::Platform& platform) {
+  platform.SaveRect(0, 0, 319, 199, state.underMenuSave);
+  DrawRangeMenuPanel(platform);
 
   const Box box = RangeBox(state);
   const int sx = box.Size(Axis::X), sy = box.Size(Axis::Y), sz = box.Size(Axis::Z);

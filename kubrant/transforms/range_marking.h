@@ -19,6 +19,8 @@ void MarkRange(ProgramState& state, platform::Platform& platform);
 void ReuseLastRange(ProgramState& state, platform::Platform& platform);
 // The menu of the range commands; commands that do not fit the box are disabled.
 void RangeMenu(ProgramState& state, platform::Platform& platform);
+// The range menu's panel with its labels, as RangeMenu draws it before it disables rows.
+void DrawRangeMenuPanel(platform::Platform& platform);
 
 // One step of the second corner for a movement command (codes 1..6), the anchor staying fixed;
 // F5 cycles the background. Shows the cell under the cursor and the coordinates afterwards.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kubrant/files/file_menu.h"
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/colour_tables.h"
@@ -13,6 +14,7 @@
 #include "kubrant/model/panels.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/snapshot.h"
+#include "kubrant/transforms/range_marking.h"
 
 namespace kubrant::datagen::pictures {
 namespace {
@@ -111,30 +113,9 @@ struct Scene {
     }
   }
 
-  void RangeMenu() {
-    toolkit::DrawPanel(p, 1, 1, 17, 15);
-    Label("RANGE  MENU", 2, 4, 4);
-    Label("COPY RANGE", 4, 4, 1);
-    Label("MOVE RANGE", 5, 4, 1);
-    Label("BLOCK FILL", 6, 4, 1);
-    Label("ERASE RANGE", 7, 4, 1);
-    Label("ROTATE RANGE", 8, 3, 1);
-    Label("FLIP RANGE", 9, 3, 1);
-    Label("EXTRUDE RANGE", 10, 3, 1);
-    Label("RECOLOR RANGE", 11, 3, 1);
-    Label("HELP       F1 ", 13, 3, 1);
-    Label("EXIT MENU  ESC", 14, 3, 1);
-  }
-
-  void FileMenu() {
-    toolkit::DrawPanel(p, 1, 1, 17, 10);
-    Label("FILE  MENU", 2, 5, 4);
-    Label("LOAD MODEL", 4, 5, 1);
-    Label("SAVE MODEL", 5, 5, 1);
-    Label("CHANGE PATH", 6, 5, 1);
-    Label("HELP       F1 ", 8, 3, 1);
-    Label("EXIT MENU  ESC", 9, 3, 1);
-  }
+  // The menus the program draws as panels, drawn by the program's own code.
+  void RangeMenu() { transforms::DrawRangeMenuPanel(p); }
+  void FileMenu() { files::DrawFileMenuPanel(p); }
 };
 
 void Paste(std::vector<std::uint8_t>& sheet, int sheetWidth, const platform::RgbImage& image,
