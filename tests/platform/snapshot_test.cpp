@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -131,6 +133,41 @@ TEST(SnapshotPng, TextModeDrawsEachCellWithThe8x16CharacterSet) {
   }
   EXPECT_TRUE(Same(At(image, 3, 24 * 16 + 5), TextColourToRgb(4)));
   std::remove(path.c_str());
+}
+
+// A picture file appears whole or not at all, and a new one never takes a name in use.
+TEST(SnapshotPng, FilesAreReplacedWholeAndNewOnesNeverOverwrite) {
+  namespace fs = std::filesystem;
+  const fs::path folder = TempPath("whole");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  Screen screen;
+  screen.mode = VideoMode::Graphics;
+  screen.Pixel(0, 0) = 15;
+  const std::string path = (folder / "shot.png").string();
+  {
+    std::ofstream old(path, std::ios::binary);
+    old << "an older file";
+  }
+  EXPECT_FALSE(WriteNewSnapshot(screen, path));
+  {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "an older file");
+  }
+  WriteSnapshot(screen, path);  // replaces it
+  EXPECT_EQ(ReadPng(path).width, 320);
+  const std::string fresh = (folder / "fresh.png").string();
+  EXPECT_TRUE(WriteNewSnapshot(screen, fresh));
+  RgbImage image = ReadPng(fresh);
+  ASSERT_EQ(image.width, 320);
+  EXPECT_TRUE(Same(At(image, 0, 0), PaletteValueToRgb(screen.palette[15])));
+  // Nothing but the two pictures is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fresh.png", "shot.png"}));
+  EXPECT_THROW(WriteNewSnapshot(screen, "/nonexistent/folder/x.png"), SnapshotError);
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -267,6 +267,18 @@ class XvfbWindowTest : public testing::Test {
     return ReadXwd(ReadHostFile(dump));
   }
 
+  // A busy machine may take a while to pass a resize on and redraw: looks again until ready()
+  // holds or five seconds have passed, and gives the last picture either way.
+  Image ScreenshotWhen(const std::string& name, const std::function<bool(const Image&)>& ready) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    Image shot = Screenshot(name);
+    while (!ready(shot) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      shot = Screenshot(name);
+    }
+    return shot;
+  }
+
   fs::path dir_;
   fs::path log_;
   std::string display_;
@@ -392,13 +404,16 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   StartProbe(2);
   // 1000 x 800 holds three times 320 x 240, centred: 960 x 720 at (20, 40).
   Shell("xdotool windowsize --sync " + window_ + " 1000 800");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const Image g = Screenshot("resized");
-  ASSERT_EQ(g.width, 1000);
-  ASSERT_EQ(g.height, 800);
   const Rgb blue = PaletteValueToRgb(kubrant::platform::Screen{}.palette[1]);
   const Rgb white = PaletteValueToRgb(kubrant::platform::Screen{}.palette[15]);
   const Rgb black{0, 0, 0};
+  auto redrawnAt1000x800 = [&](const Image& i) {
+    return i.width == 1000 && i.height == 800 && Show(i.At(20, 759)) == Show(white) &&
+           Show(i.At(19, 500)) == Show(black) && Show(i.At(20 + 60, 40)) == Show(blue);
+  };
+  const Image g = ScreenshotWhen("resized", redrawnAt1000x800);
+  ASSERT_EQ(g.width, 1000);
+  ASSERT_EQ(g.height, 800);
   EXPECT_EQ(Show(g.At(20 + 60, 40)), Show(blue));  // bar 1 starts at source x 20
   EXPECT_EQ(Show(g.At(20 + 119, 395)), Show(blue));
   EXPECT_EQ(Show(g.At(20 + 59, 100)), Show(black));  // bar 0 is colour 0
@@ -413,7 +428,7 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   Shell("xdotool key alt+Return");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const Image back = Screenshot("windowed");
+  const Image back = ScreenshotWhen("windowed", redrawnAt1000x800);
   ASSERT_EQ(back.width, 1000);
   ASSERT_EQ(back.height, 800);
   EXPECT_EQ(Show(back.At(20 + 60, 40)), Show(blue));

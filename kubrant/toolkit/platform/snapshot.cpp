@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "kubrant/toolkit/platform/font.h"
 
@@ -83,26 +87,100 @@ std::vector<std::uint8_t> DumpBytes(const Screen& screen) {
   return bytes;
 }
 
-void WritePng(const RgbImage& image, const std::string& path) {
+std::vector<std::uint8_t> EncodePng(const RgbImage& image, const std::string& path) {
+  if (image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
+    throw SnapshotError("cannot write " + path + ": the picture's size does not match its pixels");
+  }
   png_image png;
   std::memset(&png, 0, sizeof png);
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  if (image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3) {
-    throw SnapshotError("cannot write " + path + ": the picture's size does not match its pixels");
-  }
-  int ok = png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), image.width * 3, nullptr);
+  png_alloc_size_t size = 0;
+  int ok = png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), image.width * 3, nullptr);
+  std::vector<std::uint8_t> bytes(ok != 0 ? size : 0);
+  if (ok != 0) ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), image.width * 3, nullptr);
   if (ok == 0) {
     std::string reason = png.message[0] != '\0' ? png.message : "libpng failed";
     png_image_free(&png);
     throw SnapshotError("cannot write " + path + ": " + reason);
   }
   png_image_free(&png);
+  bytes.resize(size);
+  return bytes;
+}
+
+namespace {
+
+// The picture goes to a private name beside the target first, so that nobody (a viewer, a test,
+// a script waiting for the file) ever sees a half-written PNG under the real name.
+// Writes all of bytes to fd and closes it; on failure removes file and names target.
+void FillAndClose(int fd, const std::vector<std::uint8_t>& bytes, const std::string& file,
+                  const std::string& target) {
+  std::size_t done = 0;
+  int error = 0;
+  while (done < bytes.size() && error == 0) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = n < 0 ? errno : EIO;
+    else done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    ::unlink(file.c_str());
+    throw SnapshotError("cannot write " + target + ": " + std::strerror(error));
+  }
+}
+
+std::string WritePart(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw SnapshotError("cannot write " + path + ": " + std::strerror(errno));
+  FillAndClose(fd, bytes, part, path);
+  return part;
+}
+
+}  // namespace
+
+void WritePng(const RgbImage& image, const std::string& path) {
+  const std::string part = WritePart(path, EncodePng(image, path));
+  if (::rename(part.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(part.c_str());
+    throw SnapshotError("cannot write " + path + ": " + std::strerror(error));
+  }
+}
+
+bool WriteNewPng(const RgbImage& image, const std::string& path) {
+  const std::vector<std::uint8_t> bytes = EncodePng(image, path);
+  const std::string part = WritePart(path, bytes);
+  // A hard link is the one way to put a whole file under a name only if the name is free.
+  if (::link(part.c_str(), path.c_str()) == 0) {
+    ::unlink(part.c_str());
+    return true;
+  }
+  const int error = errno;
+  ::unlink(part.c_str());
+  if (error == EEXIST) return false;
+  if (error != EPERM && error != ENOTSUP && error != EOPNOTSUPP && error != EXDEV) {
+    throw SnapshotError("cannot write " + path + ": " + std::strerror(error));
+  }
+  // Folders without hard links (some network and FAT mounts): claim the name, then fill it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw SnapshotError("cannot write " + path + ": " + std::strerror(errno));
+  }
+  FillAndClose(fd, bytes, path, path);
+  return true;
 }
 
 void WriteSnapshot(const Screen& screen, const std::string& path) { WritePng(RenderScreen(screen), path); }
+
+bool WriteNewSnapshot(const Screen& screen, const std::string& path) {
+  return WriteNewPng(RenderScreen(screen), path);
+}
 
 void WriteDump(const Screen& screen, const std::string& path) {
   std::vector<std::uint8_t> bytes = DumpBytes(screen);

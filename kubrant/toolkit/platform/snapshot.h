@@ -39,10 +39,16 @@ RgbImage RenderScreen(const Screen& screen);
 // The raw dump's bytes.
 std::vector<std::uint8_t> DumpBytes(const Screen& screen);
 
-// Writes an RGB PNG; throws SnapshotError.
+// The PNG file's bytes; throws SnapshotError (naming path) when libpng refuses.
+std::vector<std::uint8_t> EncodePng(const RgbImage& image, const std::string& path);
+// Writes an RGB PNG, replacing path whole (never a half-written file); throws SnapshotError.
 void WritePng(const RgbImage& image, const std::string& path);
+// Writes an RGB PNG only if path is free: false when it is taken. Throws SnapshotError.
+bool WriteNewPng(const RgbImage& image, const std::string& path);
 // Writes RenderScreen(screen) as PNG; throws SnapshotError.
 void WriteSnapshot(const Screen& screen, const std::string& path);
+// As WriteNewPng, of RenderScreen(screen).
+bool WriteNewSnapshot(const Screen& screen, const std::string& path);
 // Writes DumpBytes(screen); throws SnapshotError.
 void WriteDump(const Screen& screen, const std::string& path);
 

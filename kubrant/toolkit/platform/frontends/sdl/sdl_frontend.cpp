@@ -778,7 +778,8 @@ class SdlFrontend::Impl {
       std::error_code ec;
       if (fs::exists(name, ec) || ec) continue;
       try {
-        WriteSnapshot(*lastScreen_, name);
+        // Taken between the look and the write (another window in the same folder): next name.
+        if (!WriteNewSnapshot(*lastScreen_, name)) continue;
         lastScreenshot_ = name;
         std::fprintf(stderr, "kubrant: screenshot saved as %s\n", name);
       } catch (const SnapshotError& e) {
