@@ -5,7 +5,6 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include <fcntl.h>
@@ -113,8 +112,6 @@ std::vector<std::uint8_t> EncodePng(const RgbImage& image, const std::string& pa
 
 namespace {
 
-// The picture goes to a private name beside the target first, so that nobody (a viewer, a test,
-// a script waiting for the file) ever sees a half-written PNG under the real name.
 // Writes all of bytes to fd and closes it; on failure removes file and names target.
 void FillAndClose(int fd, const std::vector<std::uint8_t>& bytes, const std::string& file,
                   const std::string& target) {
@@ -133,6 +130,8 @@ void FillAndClose(int fd, const std::vector<std::uint8_t>& bytes, const std::str
   }
 }
 
+// A file goes to a private name beside the target first, so that nobody (a viewer, a test, a
+// script waiting for the file) ever sees a half-written one under the real name.
 std::string WritePart(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const std::string part = path + "." + std::to_string(::getpid()) + ".part";
   const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -141,16 +140,19 @@ std::string WritePart(const std::string& path, const std::vector<std::uint8_t>& 
   return part;
 }
 
-}  // namespace
-
-void WritePng(const RgbImage& image, const std::string& path) {
-  const std::string part = WritePart(path, EncodePng(image, path));
+// The whole file under path, replacing what was there in one step.
+void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string part = WritePart(path, bytes);
   if (::rename(part.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(part.c_str());
     throw SnapshotError("cannot write " + path + ": " + std::strerror(error));
   }
 }
+
+}  // namespace
+
+void WritePng(const RgbImage& image, const std::string& path) { WriteWhole(path, EncodePng(image, path)); }
 
 bool WriteNewPng(const RgbImage& image, const std::string& path) {
   const std::vector<std::uint8_t> bytes = EncodePng(image, path);
@@ -182,13 +184,6 @@ bool WriteNewSnapshot(const Screen& screen, const std::string& path) {
   return WriteNewPng(RenderScreen(screen), path);
 }
 
-void WriteDump(const Screen& screen, const std::string& path) {
-  std::vector<std::uint8_t> bytes = DumpBytes(screen);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw SnapshotError("cannot write " + path + ": " + std::strerror(errno));
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw SnapshotError("cannot write " + path + ": " + std::strerror(errno));
-}
+void WriteDump(const Screen& screen, const std::string& path) { WriteWhole(path, DumpBytes(screen)); }
 
 }  // namespace kubrant::platform

@@ -49,7 +49,7 @@ bool WriteNewPng(const RgbImage& image, const std::string& path);
 void WriteSnapshot(const Screen& screen, const std::string& path);
 // As WriteNewPng, of RenderScreen(screen).
 bool WriteNewSnapshot(const Screen& screen, const std::string& path);
-// Writes DumpBytes(screen); throws SnapshotError.
+// Writes DumpBytes(screen), replacing path whole; throws SnapshotError.
 void WriteDump(const Screen& screen, const std::string& path);
 
 }  // namespace kubrant::platform
