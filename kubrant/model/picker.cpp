@@ -25,6 +25,7 @@
 namespace kubrant::model {
 namespace {
 
+using toolkit::EscButtons;
 using toolkit::kCommandBackground;
 using toolkit::kCommandDown;
 using toolkit::kCommandEnter;
@@ -34,6 +35,7 @@ using toolkit::kCommandLeft;
 using toolkit::kCommandRight;
 using toolkit::kCommandSpace;
 using toolkit::kCommandUp;
+using toolkit::TwoOrMoreButtons;
 
 constexpr int kHighlightOn = 1;
 constexpr int kHighlightOff = 7;
@@ -165,9 +167,6 @@ void NextPickerPage(ProgramState& state, platform::Platform& platform) {
                 state.shapes.GroupIcon[static_cast<std::size_t>(ValidGroup(group))], kIconColour);
   }
 }
-
-bool TwoOrMoreButtons(int buttons) { return buttons == 3 || buttons == 5 || buttons == 7; }
-bool EscButtons(int buttons) { return buttons == 4 || TwoOrMoreButtons(buttons); }
 
 // The dialog's highlight place: row 0 the cancel button, rows 1 and 2 the swatches of colour
 // numbers 1..12 and 13..24 with the arrangement and accept buttons in column 0.

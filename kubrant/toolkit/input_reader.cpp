@@ -100,7 +100,7 @@ int ReadCommand(ProgramState& state, platform::Platform& platform) {
     if (mouse) {
       // Right or middle button held: vertical motion moves in depth.
       const bool depth = buttons == 4 || buttons == 2 || buttons == 6;
-      if (buttons == 4 || buttons == 5 || buttons == 3 || buttons == 7) code = kCommandEsc;
+      if (EscButtons(buttons)) code = kCommandEsc;
       if (buttons == 1) code = kCommandEnter;
       if (dx < negativeThreshold) code = kCommandLeft;
       if (dx > threshold) code = kCommandRight;

@@ -40,6 +40,13 @@ inline constexpr int kCommandHelp = 99;              // F1
 inline constexpr int kCommandFirstGlyph = 151;
 inline constexpr int kCommandLastGlyph = 270;
 
+// Mouse buttons held (bit 0 left, bit 1 right, bit 2 middle): two or more at once, and the sets
+// the reader takes as Esc (the middle button alone, or two or more).
+inline constexpr bool TwoOrMoreButtons(int buttons) {
+  return buttons == 3 || buttons == 5 || buttons == 7;
+}
+inline constexpr bool EscButtons(int buttons) { return buttons == 4 || TwoOrMoreButtons(buttons); }
+
 // Waits for a command, stores it in state.commandCode and returns it; never 0.
 int ReadCommand(ProgramState& state, platform::Platform& platform);
 // Discards keys typed ahead.
