@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/host_files.h"
 
 namespace kubrant::support {
 
@@ -42,10 +43,7 @@ class ProgramSession {
   int Status() const { return status_; }
   const std::filesystem::path& Folder() const { return folder_; }
   // A file the program left in its folder, empty when there is none.
-  std::string File(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string File(const std::string& name) const { return ReadHostFile(folder_ / name); }
 
  private:
   std::filesystem::path folder_;
