@@ -18,25 +18,11 @@
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "kubrant/toolkit/platform/host_settings.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
 
 namespace {
 
 using namespace kubrant;
-
-class QuietFrontend : public platform::Frontend {
- public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
-    throw platform::ProgramExit{0};
-  }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return 0; }
-  void SleepMs(std::uint64_t) override {}
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
-};
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -71,11 +57,8 @@ void CommandLine(std::string_view arguments) {
   const PrinterType type = shell::PrinterTypeOption(options);
   Check(type == PrinterType::Ibm || type == PrinterType::Epson || type == PrinterType::None);
 
-  platform::HostSettings settings;
-  settings.video = "headless";
-  settings.drives['C'] = Drive().string();
-  QuietFrontend frontend;
-  platform::Platform platform(frontend, settings, std::string(arguments));
+  support::EndOnIdleFrontend frontend;
+  platform::Platform platform(frontend, support::HeadlessOn(Drive()), std::string(arguments));
   auto state = std::make_unique<ProgramState>();
   try {
     shell::StartUp(*state, platform);
