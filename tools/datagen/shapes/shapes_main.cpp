@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tools/datagen/shapes/contact_sheet.h"
@@ -20,15 +19,6 @@ int Usage() {
                "  compiles the block shapes of SOURCE (data/src/shapes/shapes.txt) into the shape\n"
                "  tables, and optionally draws a contact sheet of all shapes in their groups\n");
   return 2;
-}
-
-bool ReadAll(const char* path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
 }
 
 void List(const shapes::Library& lib) {
@@ -50,15 +40,9 @@ void List(const shapes::Library& lib) {
 int ShapesMain(int argc, char** argv) {
   bool list = argc == 3 && std::strcmp(argv[1], "--list") == 0;
   if (!list && argc != 3 && argc != 4) return Usage();
-  const char* source = list ? argv[2] : argv[1];
-  std::string text;
-  if (!ReadAll(source, &text)) {
-    std::fprintf(stderr, "kubrant-datagen: cannot read %s\n", source);
-    return 1;
-  }
   shapes::Library lib;
   try {
-    lib = shapes::BuildLibrary(text);
+    lib = shapes::BuildLibraryFromFile(list ? argv[2] : argv[1]);
   } catch (const shapes::SourceError& e) {
     std::fprintf(stderr, "kubrant-datagen: %s\n", e.what());
     return 1;
