@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,8 @@
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/script.h"
+#include "tests/support/headless.h"
+#include "tests/support/host_files.h"
 #include "tests/support/random_model.h"
 
 namespace kubrant::soak {
@@ -218,14 +219,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   if (!fs::exists(folder)) return files;
   for (const auto& e : fs::recursive_directory_iterator(folder)) {
     const std::string name = fs::relative(e.path(), folder).string();
-    if (e.is_regular_file()) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      files[name] = s.str();
-    } else {
-      files[name] = "<folder>";
-    }
+    files[name] = e.is_regular_file() ? support::ReadHostFile(e.path()) : "<folder>";
   }
   return files;
 }
@@ -291,10 +285,8 @@ std::vector<std::string> FolderFaults(const fs::path& folder, int& modelFiles) {
       faults.push_back("a save left " + e.path().string());
     } else if (ext == std::string(files::kModelExtension) && name != "BROKEN.KBR") {
       ++modelFiles;
-      std::ifstream in(e.path(), std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      if (!files::DecodeModelFile(s.str())) faults.push_back(e.path().string() + " is not whole");
+      if (!files::DecodeModelFile(support::ReadHostFile(e.path())))
+        faults.push_back(e.path().string() + " is not whole");
     }
   }
   return faults;
@@ -304,6 +296,30 @@ std::vector<std::string> FolderFaults(const fs::path& folder, int& modelFiles) {
 std::string RandomModelFile(std::mt19937& random, int blocks) {
   const model::Model m = support::RandomModel(random, blocks);
   return files::EncodeModelFile(m, 0, static_cast<int>(random() % 16));
+}
+
+// A session's input as a script the program can replay, under a comment line; returns the path.
+fs::path WriteScript(const fs::path& path, const std::string& comment,
+                     const std::vector<std::string>& lines) {
+  std::ofstream out(path);
+  out << "# " << comment << "\n";
+  for (const auto& line : lines) out << line << "\n";
+  return path;
+}
+
+// Where two pictures differ, as "N pixels in (x0,y0)-(x1,y1)"; empty when they are the same.
+std::string Difference(const decltype(platform::Screen::pixels)& a,
+                       const decltype(platform::Screen::pixels)& b) {
+  if (a == b) return {};
+  int differ = 0, x0 = 320, y0 = 200, x1 = -1, y1 = -1;
+  for (int i = 0; i < 64000; ++i) {
+    if (a[static_cast<std::size_t>(i)] == b[static_cast<std::size_t>(i)]) continue;
+    ++differ;
+    x0 = std::min(x0, i % 320), x1 = std::max(x1, i % 320);
+    y0 = std::min(y0, i / 320), y1 = std::max(y1, i / 320);
+  }
+  return std::to_string(differ) + " pixels in (" + std::to_string(x0) + "," + std::to_string(y0) +
+         ")-(" + std::to_string(x1) + "," + std::to_string(y1) + ")";
 }
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -340,10 +356,8 @@ SoakReport RunSoak(const SoakOptions& options) {
   std::vector<std::string> topBefore;
   for (const auto& e : fs::directory_iterator(options.work)) topBefore.push_back(e.path().string());
 
-  platform::HostSettings settings;
-  settings.video = "headless";
+  platform::HostSettings settings = support::HeadlessOn(driveC);
   settings.dataFolder = data.string();
-  settings.drives['C'] = driveC.string();
   settings.drives['D'] = driveD.string();
   settings.printer = (driveC / "PRINTS.PRN").string();
 
@@ -352,10 +366,10 @@ SoakReport RunSoak(const SoakOptions& options) {
   auto fault = [&](SoakFrontend& frontend, const std::string& what) {
     report.faults.push_back(what + " (command " + std::to_string(report.commands) + ", session " +
                             std::to_string(report.sessions) + ")");
-    report.replayScript = options.work / "replay.script";
-    std::ofstream out(report.replayScript);
-    out << "# The input of the failing session, for KUBRANT_VIDEO=headless KUBRANT_SCRIPT\n";
-    for (const auto& line : frontend.script) out << line << "\n";
+    report.replayScript =
+        WriteScript(options.work / "replay.script",
+                    "The input of the failing session, for KUBRANT_VIDEO=headless KUBRANT_SCRIPT",
+                    frontend.script);
   };
 
   while (report.commands < options.commands && report.faults.empty()) {
@@ -420,30 +434,18 @@ SoakReport RunSoak(const SoakOptions& options) {
           model::ToggleCursor(*state, platform);
           model::ShowCellUnderCursor(*state, platform);
           model::ShowCoordinates(*state, platform);
-          const auto& redrawn = platform.GetScreen().pixels;
-          if (shown != redrawn) {
-            // Reported, not a fault: the repair after an edit redraws blocks, not the frame a
-            // block's silhouette may have touched, so a full redraw can differ by a few pixels.
-            int differ = 0, x0 = 320, y0 = 200, x1 = -1, y1 = -1;
-            for (int i = 0; i < 64000; ++i) {
-              if (shown[static_cast<std::size_t>(i)] == redrawn[static_cast<std::size_t>(i)])
-                continue;
-              ++differ;
-              x0 = std::min(x0, i % 320), x1 = std::max(x1, i % 320);
-              y0 = std::min(y0, i / 320), y1 = std::max(y1, i / 320);
-            }
-            if (report.redrawMismatches++ < options.mismatchesKept) {
-              report.mismatches.push_back(
-                  "command " + std::to_string(report.commands) + " (code " +
-                  std::to_string(command) + ", session " + std::to_string(report.sessions) +
-                  "): " + std::to_string(differ) + " pixels in (" + std::to_string(x0) + "," +
-                  std::to_string(y0) + ")-(" + std::to_string(x1) + "," + std::to_string(y1) + ")");
-              if (report.mismatches.size() == 1) {
-                report.mismatchScript = options.work / "mismatch.script";
-                std::ofstream out(report.mismatchScript);
-                out << "# Input up to the first picture that differs from a full redraw (F4)\n";
-                for (const auto& line : frontend.script) out << line << "\n";
-              }
+          // Reported, not a fault: the repair after an edit redraws blocks, not the frame a
+          // block's silhouette may have touched, so a full redraw can differ by a few pixels.
+          const std::string difference = Difference(shown, platform.GetScreen().pixels);
+          if (!difference.empty() && report.redrawMismatches++ < options.mismatchesKept) {
+            report.mismatches.push_back("command " + std::to_string(report.commands) + " (code " +
+                                        std::to_string(command) + ", session " +
+                                        std::to_string(report.sessions) + "): " + difference);
+            if (report.mismatches.size() == 1) {
+              report.mismatchScript =
+                  WriteScript(options.work / "mismatch.script",
+                              "Input up to the first picture that differs from a full redraw (F4)",
+                              frontend.script);
             }
           }
         }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/soak/soak_run.h"
+#include "tests/support/shipped_data.h"
 
 namespace kubrant::soak {
 namespace {
@@ -30,7 +31,7 @@ TEST(Soak, RandomInputNeverBreaksTheEditor) {
   options.work =
       std::filesystem::temp_directory_path() /
       ("kubrant-soak-" + std::to_string(options.seed) + "-" + std::to_string(::getpid()));
-  options.dataSource = std::filesystem::path(KUBRANT_SOURCE_DIR) / "data";
+  options.dataSource = support::ShippedData();
 
   const SoakReport report = RunSoak(options);
   std::cout << "soak: seed " << options.seed << ", " << report.commands << " commands, "
