@@ -19,9 +19,8 @@ constexpr std::string_view kKeysLeft = "Esc-Exit Help   F1-View User's Manual";
 constexpr std::string_view kKeysRight = "   PgUp/PgDn-Prev/Next Page   A-X goto Page";
 constexpr std::string_view kPageLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// Command codes of the letters: printable characters give their code + 118.
-constexpr int kFirstUpperLetter = 'A' + 118;
-constexpr int kFirstLowerLetter = 'a' + 118;
+constexpr int kFirstUpperLetter = toolkit::CharacterCommand('A');
+constexpr int kFirstLowerLetter = toolkit::CharacterCommand('a');
 
 // The count of a run: its leading decimal digits, 0 when there are none. A count above `cap`
 // gives `cap`, which shows the same and keeps a page of huge counts small.

@@ -58,7 +58,7 @@ int KeyCommand(const std::string& key) {
   if (c == 13) return kCommandEnter;  // Enter and Ctrl-M are the same key text
   if (c == 27) return kCommandEsc;
   if (c == 32) return kCommandSpace;
-  if (c >= 33 && c <= 126) return c + 118;
+  if (c >= 33 && c <= 126) return CharacterCommand(c);
   if (c >= 1 && c <= 26) return c + 244;
   return 0;
 }

@@ -8,6 +8,7 @@
 namespace kubrant::toolkit {
 
 // Command codes (printable characters give code + 118, Ctrl-A..Ctrl-Z code + 244).
+inline constexpr int CharacterCommand(int character) { return character + 118; }
 inline constexpr int kCommandUp = 1;
 inline constexpr int kCommandDown = 2;
 inline constexpr int kCommandLeft = 3;
