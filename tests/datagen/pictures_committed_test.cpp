@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "tests/datagen/pictures_fixture.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::datagen::pictures {
 namespace {
@@ -19,12 +18,7 @@ namespace {
 const std::filesystem::path kSource(KUBRANT_SOURCE_DIR);
 const std::filesystem::path kBuild(KUBRANT_BINARY_DIR);
 
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using support::ReadHostFile;
 
 TEST(CommittedPicturesTest, ShapeTablesTheyAreDrawnWithAreTheShippedOnes) {
   EXPECT_TRUE(std::filesystem::exists(kSource / "data" / "KUBRANT.DT2"))
@@ -33,9 +27,9 @@ TEST(CommittedPicturesTest, ShapeTablesTheyAreDrawnWithAreTheShippedOnes) {
 
 TEST(CommittedPicturesTest, PictureFileEqualsAFreshGeneration) {
   const std::string fresh = EncodePictureFile(testing::Fresh().set);
-  EXPECT_TRUE(fresh == ReadWhole(kSource / "data" / "KUBRANT.DT1"))
+  EXPECT_TRUE(fresh == ReadHostFile(kSource / "data" / "KUBRANT.DT1"))
       << "data/KUBRANT.DT1 is stale: rebuild and commit it";
-  EXPECT_TRUE(fresh == ReadWhole(kBuild / "data" / "KUBRANT.DT1"));
+  EXPECT_TRUE(fresh == ReadHostFile(kBuild / "data" / "KUBRANT.DT1"));
 }
 
 TEST(CommittedPicturesTest, EditorLoadsTheCommittedFile) {

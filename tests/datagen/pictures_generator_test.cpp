@@ -10,6 +10,7 @@
 
 #include "kubrant/toolkit/platform/errors.h"
 #include "tests/datagen/pictures_fixture.h"
+#include "tests/support/host_files.h"
 #include "tools/datagen/pictures/pictures_main.h"
 
 namespace kubrant::datagen::pictures {
@@ -31,17 +32,12 @@ class ShapeFileTest : public ::testing::Test {
   void WriteShapes(const std::string& text) {
     std::ofstream(folder_ / "KUBRANT.DT2", std::ios::binary) << text;
   }
-  int ErrorOf() {
-    try {
-      Canvas canvas(folder_.string());
-    } catch (const platform::PlatformError& e) {
-      return e.Number();
-    }
-    return 0;
+  // The error number a canvas on the folder's shape file raises, or 0.
+  int ErrorOf() const {
+    return support::ErrorOf([this] { Canvas canvas(folder_.string()); });
   }
   static std::string Shipped() {
-    std::ifstream in(testing::ShapeFolder() / "KUBRANT.DT2", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return support::ReadHostFile(testing::ShapeFolder() / "KUBRANT.DT2");
   }
   std::filesystem::path folder_;
 };
