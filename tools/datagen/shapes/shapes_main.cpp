@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "tools/datagen/shapes/contact_sheet.h"
 #include "tools/datagen/shapes/library.h"
+#include "tools/datagen/write_file.h"
 
 namespace kubrant::datagen {
 
@@ -51,14 +51,9 @@ int ShapesMain(int argc, char** argv) {
     List(lib);
     return 0;
   }
-  std::string dt2 = shapes::Dt2Text(lib);
-  {
-    std::ofstream out(argv[2], std::ios::binary);
-    out << dt2;
-    if (!out) {
-      std::fprintf(stderr, "kubrant-datagen: cannot write %s\n", argv[2]);
-      return 1;
-    }
+  if (!WriteFileAtomically(argv[2], shapes::Dt2Text(lib))) {
+    std::fprintf(stderr, "kubrant-datagen: cannot write %s\n", argv[2]);
+    return 1;
   }
   if (argc == 4) {
     std::string error;
