@@ -6,16 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/host_files.h"
 #include "tests/write/pty_screen.h"
 
 namespace write_test {
 namespace {
 
 namespace fs = std::filesystem;
+using kubrant::support::ReadHostFile;
 
 // Terminal colour indices (red-first), as the PC colours land on them.
 constexpr int kBlue = 4;
@@ -275,10 +276,7 @@ TEST(WriteOnTerminal, HelpGoesThroughStandardOutputWhenItIsRedirected) {
   screen.SendKeys("q");
   EXPECT_EQ(screen.WaitExit(), 254);
   EXPECT_EQ(screen.RowText(0), "");
-  std::ifstream in(folder.path() / "help.txt", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string help = text.str();
+  const std::string help = ReadHostFile(folder.path() / "help.txt");
   EXPECT_EQ(help.rfind("WRITE v2.51d Command line syntax:\n\n    WRITE \"Text\"|@filename", 0), 0u);
   EXPECT_NE(help.find("/H | /?    Display help screen\n\nPress any key to continue...\n\nWRITE v2.51d\n"),
             std::string::npos);
@@ -434,11 +432,8 @@ TEST_F(ListingOnTerminal, PrintSendsThePageLinesAsRead) {
   screen.Settle(200);
   screen.SendKeys("\033");
   EXPECT_EQ(screen.WaitExit(), 2);
-  std::ifstream in(printer, std::ios::binary);
-  std::stringstream printed;
-  printed << in.rdbuf();
   const std::string page = "first\n" + long_line + "\nlast";
-  EXPECT_EQ(printed.str(), page + page);
+  EXPECT_EQ(ReadHostFile(printer), page + page);
   EXPECT_EQ(screen.Bells(), 0);
 }
 

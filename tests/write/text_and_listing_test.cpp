@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_files.h"
 #include "write/attribute.h"
 #include "write/error_tones.h"
 #include "write/listing.h"
@@ -144,6 +145,8 @@ TEST(ErrorTones, OneToThreeTonesOfTwelveTicksInAll) {
   EXPECT_EQ(counts.size(), 3u);
 }
 
+using kubrant::support::ReadHostFile;
+
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,12 +154,6 @@ class PrinterTest : public ::testing::Test {
     folder_ = mkdtemp(pattern);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::filesystem::path folder_;
 };
 
@@ -164,7 +161,7 @@ TEST_F(PrinterTest, FileDestinationCollectsEveryPage) {
   const std::string path = (folder_ / "lpt.out").string();
   ASSERT_TRUE(PrintLines({"a\n", "b"}, path, folder_));
   ASSERT_TRUE(PrintLines({"c\n"}, path, folder_));
-  EXPECT_EQ(Read(path), "a\nbc\n");
+  EXPECT_EQ(ReadHostFile(path), "a\nbc\n");
   EXPECT_FALSE(PrintLines({"x"}, (folder_ / "no" / "such" / "dir").string(), folder_));
 }
 
@@ -172,15 +169,15 @@ TEST_F(PrinterTest, DefaultMakesANewNumberedFileAndNeverOverwrites) {
   std::ofstream(folder_ / "PRINT001.PRN") << "old";
   ASSERT_TRUE(PrintLines({"page one\n"}, std::nullopt, folder_));
   ASSERT_TRUE(PrintLines({"page two\n"}, std::nullopt, folder_));
-  EXPECT_EQ(Read(folder_ / "PRINT001.PRN"), "old");
-  EXPECT_EQ(Read(folder_ / "PRINT002.PRN"), "page one\n");
-  EXPECT_EQ(Read(folder_ / "PRINT003.PRN"), "page two\n");
+  EXPECT_EQ(ReadHostFile(folder_ / "PRINT001.PRN"), "old");
+  EXPECT_EQ(ReadHostFile(folder_ / "PRINT002.PRN"), "page one\n");
+  EXPECT_EQ(ReadHostFile(folder_ / "PRINT003.PRN"), "page two\n");
 }
 
 TEST_F(PrinterTest, PipeDestinationAndItsFailures) {
   const std::string out = (folder_ / "piped.out").string();
   ASSERT_TRUE(PrintLines({"x\n", "y\n"}, "|cat > '" + out + "'", folder_));
-  EXPECT_EQ(Read(out), "x\ny\n");
+  EXPECT_EQ(ReadHostFile(out), "x\ny\n");
   EXPECT_FALSE(PrintLines({"x\n"}, std::string("|exit 3"), folder_));
   // A command that reads nothing fails the print; it does not end the program.
   std::vector<std::string> big(20000, std::string(100, 'z') + "\n");
