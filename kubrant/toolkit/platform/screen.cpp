@@ -15,13 +15,9 @@ Rgb PaletteValueToRgb(std::uint8_t value) {
 }
 
 Rgb TextColourToRgb(int colour) {
+  // The same monitor: colour bits 0..2 are red, green and blue, bit 3 is the intensity bit.
   const int c = colour & 15;
-  if (c == 6) return Rgb{0xAA, 0x55, 0x00};
-  const std::uint8_t intensity = (c & 8) != 0 ? 0x55 : 0x00;
-  auto level = [&](int bit) {
-    return static_cast<std::uint8_t>(((c & bit) != 0 ? 0xAA : 0x00) + intensity);
-  };
-  return Rgb{level(4), level(2), level(1)};
+  return PaletteValueToRgb(static_cast<std::uint8_t>((c & 7) | ((c & 8) << 1)));
 }
 
 }  // namespace kubrant::platform
