@@ -17,8 +17,6 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
-constexpr std::array<std::uint8_t, 16> kStandardPalette{0,  1,  2,  3,  4,  5,  6,  7,
-                                                        16, 17, 18, 19, 20, 21, 22, 23};
 constexpr int kGraphicsColumns = Screen::kWidth / 8;
 constexpr int kPenHomeX = Screen::kWidth / 2;
 constexpr int kPenHomeY = Screen::kHeight / 2;

@@ -10,6 +10,10 @@ namespace kubrant::platform {
 
 enum class VideoMode { Text, Graphics };
 
+// The palette registers as a mode change sets them: colours 0..7, then 8..15 as the bright set.
+inline constexpr std::array<std::uint8_t, 16> kStandardPalette{0,  1,  2,  3,  4,  5,  6,  7,
+                                                               16, 17, 18, 19, 20, 21, 22, 23};
+
 struct TextCell {
   std::uint8_t character = ' ';
   std::uint8_t attribute = 0x07;
@@ -24,7 +28,7 @@ struct Screen {
   VideoMode mode = VideoMode::Text;
   std::array<std::uint8_t, kWidth * kHeight> pixels{};
   // 6-bit palette register values, standard 200-line encoding.
-  std::array<std::uint8_t, 16> palette{0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
+  std::array<std::uint8_t, 16> palette = kStandardPalette;
   std::uint8_t border = 0;
   std::array<TextCell, kTextColumns * kTextRows> cells{};
   int textRow = 1;     // from 1
