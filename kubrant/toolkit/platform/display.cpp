@@ -95,19 +95,21 @@ void ScrollUp(Screen& screen) {
   }
 }
 
+void NewLine(Screen& screen) {
+  screen.textColumn = 1;
+  if (++screen.textRow > Screen::kTextRows) {
+    ScrollUp(screen);
+    screen.textRow = Screen::kTextRows;
+  }
+}
+
 // Writes at the text position. After the last column the position stays one past it, and the
 // next character wraps, so filling the bottom line never scrolls the screen.
 void PutText(Screen& screen, std::string_view text) {
   const int columns = Columns(screen);
   const std::uint8_t attribute = TextAttribute(screen);
   for (const char c : text) {
-    if (screen.textColumn > columns) {
-      screen.textColumn = 1;
-      if (++screen.textRow > Screen::kTextRows) {
-        ScrollUp(screen);
-        screen.textRow = Screen::kTextRows;
-      }
-    }
+    if (screen.textColumn > columns) NewLine(screen);
     const auto ch = static_cast<std::uint8_t>(c);
     if (screen.mode == VideoMode::Graphics) {
       // The graphics mode's text is always white on colour 0.
@@ -116,14 +118,6 @@ void PutText(Screen& screen, std::string_view text) {
       screen.Cell(screen.textRow, screen.textColumn) = TextCell{ch, attribute};
     }
     ++screen.textColumn;
-  }
-}
-
-void NewLine(Screen& screen) {
-  screen.textColumn = 1;
-  if (++screen.textRow > Screen::kTextRows) {
-    ScrollUp(screen);
-    screen.textRow = Screen::kTextRows;
   }
 }
 
