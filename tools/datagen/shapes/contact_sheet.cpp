@@ -1,12 +1,10 @@
 #include "tools/datagen/shapes/contact_sheet.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <vector>
 
+#include "kubrant/toolkit/platform/snapshot.h"
 #include "tools/datagen/shapes/encode.h"
 
 namespace kubrant::datagen::shapes {
@@ -129,38 +127,20 @@ bool WriteContactSheet(const Library& lib, const std::string& path, std::string*
     }
   }
 
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    *error = "cannot write " + path;
-    return false;
-  }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    *error = "cannot encode " + path;
-    return false;
-  }
-  png_init_io(png, f);
-  const int W = w * kScale, H = h * kScale;
-  png_set_IHDR(png, info, static_cast<png_uint_32>(W), static_cast<png_uint_32>(H), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> line(static_cast<std::size_t>(W) * 3);
-  for (int y = 0; y < H; ++y) {
-    for (int x = 0; x < W; ++x) {
-      Rgb c = kColours[pix[static_cast<std::size_t>((y / kScale) * w + x / kScale)]];
-      line[static_cast<std::size_t>(x) * 3] = c.r;
-      line[static_cast<std::size_t>(x) * 3 + 1] = c.g;
-      line[static_cast<std::size_t>(x) * 3 + 2] = c.b;
+  platform::RgbImage sheet{w * kScale, h * kScale, {}};
+  sheet.rgb.reserve(static_cast<std::size_t>(sheet.width) * sheet.height * 3);
+  for (int y = 0; y < sheet.height; ++y) {
+    for (int x = 0; x < sheet.width; ++x) {
+      const Rgb c = kColours[pix[static_cast<std::size_t>((y / kScale) * w + x / kScale)]];
+      sheet.rgb.insert(sheet.rgb.end(), {c.r, c.g, c.b});
     }
-    png_write_row(png, line.data());
   }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  try {
+    platform::WritePng(sheet, path);
+  } catch (const platform::SnapshotError& e) {
+    *error = e.what();
+    return false;
+  }
   return true;
 }
 
