@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -26,14 +28,8 @@ class DisplayTest : public ::testing::Test {
     std::mt19937 random(seed);
     for (auto& p : platform_.GetScreen().pixels) p = static_cast<std::uint8_t>(random() & 15);
   }
-  template <typename F>
-  static void ExpectError5(F&& f, const char* what) {
-    try {
-      f();
-      ADD_FAILURE() << what << " was accepted";
-    } catch (const PlatformError& e) {
-      EXPECT_EQ(e.Number(), 5) << what;
-    }
+  static void ExpectError5(const std::function<void()>& f, const char* what) {
+    EXPECT_EQ(support::ErrorOf(f), 5) << what;
   }
 
   QuietFrontend frontend_;

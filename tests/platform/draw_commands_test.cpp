@@ -12,6 +12,7 @@
 
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -244,12 +245,7 @@ TEST_F(DrawCommandsTest, RefusedCommandsRaiseError5) {
   for (const char* s : refused) {
     platform_.SetGraphicsMode();
     platform_.MovePen(100, 100);
-    try {
-      platform_.DrawCommands(s);
-      ADD_FAILURE() << s << " was accepted";
-    } catch (const PlatformError& e) {
-      EXPECT_EQ(e.Number(), 5) << s;
-    }
+    EXPECT_EQ(support::ErrorOf([&] { platform_.DrawCommands(s); }), 5) << s;
   }
   // What came before the fault is drawn and the pen kept.
   EXPECT_EQ(platform_.ReadPixel(105, 100), 15);

@@ -6,6 +6,7 @@
 
 #include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/speaker.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -88,12 +89,7 @@ TEST(Music, InvalidStringsAreErrorFiveAndChangeNothing) {
                             "L1C..........................................."}) {
     MusicState state;
     state.tempo = 200;
-    try {
-      ParseMusic(music, state);
-      ADD_FAILURE() << music << " was accepted";
-    } catch (const PlatformError& e) {
-      EXPECT_EQ(e.Number(), kErrorInvalidArgument) << music;
-    }
+    EXPECT_EQ(support::ErrorOf([&] { ParseMusic(music, state); }), kErrorInvalidArgument) << music;
     EXPECT_EQ(state.tempo, 200) << music;
   }
 }
