@@ -2,6 +2,7 @@
 // Keys, mouse buttons and mouse motion turned into one small command code, so that every loop
 // of the editor reacts to the keyboard and the mouse alike.
 
+#include "kubrant/model/block_codes.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 
@@ -38,8 +39,9 @@ inline constexpr int kCommandEnd = 27;
 inline constexpr int kCommandSpace = 32;
 inline constexpr int kCommandCycleArrangement = 33;  // Ctrl-F5
 inline constexpr int kCommandHelp = 99;              // F1
-inline constexpr int kCommandFirstGlyph = 151;
-inline constexpr int kCommandLastGlyph = 270;
+// A typed character's command is the glyph key a block carries.
+inline constexpr int kCommandFirstGlyph = model::kGlyphKeyFirst;
+inline constexpr int kCommandLastGlyph = model::kGlyphKeyLast;
 
 // Mouse buttons held (bit 0 left, bit 1 right, bit 2 middle): two or more at once, and the sets
 // the reader takes as Esc (the middle button alone, or two or more).
