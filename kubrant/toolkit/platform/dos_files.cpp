@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "kubrant/toolkit/platform/errors.h"
@@ -109,11 +107,12 @@ std::string Join(const std::string& dir, std::string_view name) {
   return out;
 }
 
-std::string StartFolder() {
-  std::string buffer(PATH_MAX, '\0');
-  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
-  buffer.resize(std::strlen(buffer.c_str()));
-  return buffer;
+// A drive on a host folder: a relative one is taken from the start folder, and trailing slashes
+// go so that the containment check compares like with like.
+DosFiles::Drive DriveOn(const std::string& start, const std::string& folder) {
+  std::string root = folder.front() == '/' ? folder : Join(start, folder);
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return DosFiles::Drive{root, RealPath(root)};
 }
 
 void WriteAll(int fd, std::string_view bytes, std::int64_t offset, const char* place) {
@@ -271,15 +270,10 @@ struct DosFiles::OpenFile {
 
 DosFiles::DosFiles(const HostSettings& settings) {
   const std::string start = StartFolder();
-  if (settings.drives.empty()) {
-    drives_['C'] = Drive{start, RealPath(start)};
-  }
   for (const auto& [letter, folder] : settings.drives) {
     const char l = Upper(letter);
     if (l < 'A' || l > 'Z' || folder.empty()) continue;
-    std::string root = folder.front() == '/' ? folder : Join(start, folder);
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    drives_[l] = Drive{root, RealPath(root)};
+    drives_[l] = DriveOn(start, folder);
   }
   if (drives_.empty()) drives_['C'] = Drive{start, RealPath(start)};
   for (const auto& entry : drives_) currentDirs_[entry.first] = {};
@@ -310,10 +304,7 @@ DosFiles::DosFiles(const HostSettings& settings) {
   // The data folder is a drive of its own under a letter no one can type, so the data files
   // are read through the same code as every other file and the program's drives stay as set.
   if (!settings.dataFolder.empty()) {
-    std::string root =
-        settings.dataFolder.front() == '/' ? settings.dataFolder : Join(start, settings.dataFolder);
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    drives_[kDataDrive] = Drive{root, RealPath(root)};
+    drives_[kDataDrive] = DriveOn(start, settings.dataFolder);
     currentDirs_[kDataDrive] = {};
   }
 }

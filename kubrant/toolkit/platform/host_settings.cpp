@@ -30,14 +30,14 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+}  // namespace
+
 std::string StartFolder() {
   std::string buffer(PATH_MAX, '\0');
   if (::getcwd(buffer.data(), buffer.size()) == nullptr) return ".";
   buffer.resize(std::strlen(buffer.c_str()));
   return buffer;
 }
-
-}  // namespace
 
 std::map<char, std::string> HostSettings::ParseDrives(std::string_view text,
                                                       const std::string& startFolder) {

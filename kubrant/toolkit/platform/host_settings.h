@@ -9,6 +9,10 @@
 
 namespace kubrant::platform {
 
+// The folder the program was started in (relative drive folders are taken from it); "." when
+// the host cannot say.
+std::string StartFolder();
+
 struct HostSettings {
   std::string video = "sdl";             // KUBRANT_VIDEO: sdl or headless
   std::optional<std::string> script;     // KUBRANT_SCRIPT
