@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "kubrant/files/model_file.h"
-#include "kubrant/model/colour_tables.h"
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/error_trap.h"
-#include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/files/files_fixture.h"
@@ -30,7 +28,6 @@ namespace kubrant::faults {
 
 namespace fs = std::filesystem;
 using files::testing::ReadHostFile;
-using files::testing::SolidPicture;
 using files::testing::TextAt;
 
 inline const std::string kEnter = "\r", kEsc = "\x1b";
@@ -107,20 +104,9 @@ class World {
       : folder_(Fresh(folder)),
         platform(frontend, HostSettingsFor(folder_, printer)),
         state(std::make_unique<ProgramState>()) {
-    platform.SetGraphicsMode();
-    platform.SetPaletteRegister(11, 0);
-    model::BuildColourTables(state->colours);
-    auto& p = state->pictures;
-    SolidPicture(p[model::Picture::MessageBox], 128, 16, files::testing::kMessageBoxColour);
-    SolidPicture(p[model::Picture::ErrorBox], 192, 16, files::testing::kErrorBoxColour);
-    SolidPicture(p[model::Picture::SaveNameDialog], 96, 16, files::testing::kQuestionColour);
-    SolidPicture(p[model::Picture::PathDialog], 288, 16, files::testing::kQuestionColour);
-    SolidPicture(p[model::Picture::OverwriteQuestion], 112, 24, files::testing::kQuestionColour);
-    SolidPicture(p[model::Picture::Floor], 320, 100, 2);
-    toolkit::ToggleHighlight(*state, platform, 0, 0, 0);
+    files::testing::StartAsTheEditorDoes(*state, platform);
+    files::testing::FileMenuPictures(*state);
     Settings& s = state->settings;
-    s.startDrive = s.storedDrive = "C:";
-    s.startDirectory = s.storedDirectory = "\\";
     s.currentModelName = "OLD";
     s.currentFileName = "OLD.KBR";
     state->model = kInMemory;

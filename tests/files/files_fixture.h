@@ -94,28 +94,41 @@ inline constexpr int kMessageBoxColour = 6;
 inline constexpr int kErrorBoxColour = 12;
 inline constexpr int kQuestionColour = 13;
 
+// The graphics screen and the state as start-up leaves them for the menus: colour tables, the
+// highlight bar made, the root of drive C: as the start and the stored place. Pictures are the
+// caller's.
+inline void StartAsTheEditorDoes(ProgramState& state, platform::Platform& platform) {
+  platform.SetGraphicsMode();
+  platform.SetPaletteRegister(11, 0);
+  model::BuildColourTables(state.colours);
+  toolkit::ToggleHighlight(state, platform, 0, 0, 0);  // makes the bar, as start-up does
+  Settings& s = state.settings;
+  s.startDrive = s.storedDrive = "C:";
+  s.startDirectory = s.storedDirectory = "\\";
+}
+
+// The boxes and dialogs of the file menu's actions, and the floor, as small solid pictures.
+inline void FileMenuPictures(ProgramState& state) {
+  auto& p = state.pictures;
+  SolidPicture(p[model::Picture::MessageBox], 128, 16, kMessageBoxColour);
+  SolidPicture(p[model::Picture::ErrorBox], 192, 16, kErrorBoxColour);
+  SolidPicture(p[model::Picture::SaveNameDialog], 96, 16, kQuestionColour);
+  SolidPicture(p[model::Picture::PathDialog], 288, 16, kQuestionColour);
+  SolidPicture(p[model::Picture::OverwriteQuestion], 112, 24, kQuestionColour);
+  SolidPicture(p[model::Picture::Floor], 320, 100, 2);
+}
+
 class FilesTest : public ::testing::Test {
  protected:
   FilesTest()
       : settings_(shell::testing::SettingsFor(folder_)),
         platform_(frontend_, settings_),
         state_(std::make_unique<ProgramState>()) {
-    platform_.SetGraphicsMode();
-    platform_.SetPaletteRegister(11, 0);
-    model::BuildColourTables(state_->colours);
+    StartAsTheEditorDoes(*state_, platform_);
+    FileMenuPictures(*state_);
     auto& p = state_->pictures;
-    SolidPicture(p[model::Picture::MessageBox], 128, 16, kMessageBoxColour);
-    SolidPicture(p[model::Picture::ErrorBox], 192, 16, kErrorBoxColour);
-    SolidPicture(p[model::Picture::SaveNameDialog], 96, 16, kQuestionColour);
-    SolidPicture(p[model::Picture::PathDialog], 288, 16, kQuestionColour);
-    SolidPicture(p[model::Picture::OverwriteQuestion], 112, 24, kQuestionColour);
     SolidPicture(p[model::Picture::ClearModel], 112, 24, kQuestionColour);
     SolidPicture(p[model::Picture::Quit], 112, 24, kQuestionColour);
-    SolidPicture(p[model::Picture::Floor], 320, 100, 2);
-    toolkit::ToggleHighlight(*state_, platform_, 0, 0, 0);  // makes the bar, as start-up does
-    Settings& s = state_->settings;
-    s.startDrive = s.storedDrive = "C:";
-    s.startDirectory = s.storedDirectory = "\\";
   }
 
   fs::path HostPath(const std::string& name) const { return folder_.Path() / name; }

@@ -14,7 +14,6 @@
 
 #include "kubrant/model/program_state.h"
 #include "kubrant/print/printer_output.h"
-#include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/printer_emulation.h"
 #include "tests/files/files_fixture.h"
@@ -22,13 +21,13 @@
 namespace kubrant::print::testing {
 
 namespace fs = std::filesystem;
+using files::testing::kErrorBoxColour;
 using files::testing::KeyFeeder;
 using files::testing::ReadHostFile;
 using files::testing::SolidPicture;
 using files::testing::TextAt;
 
 inline constexpr int kFloorColour = 2;
-inline constexpr int kErrorBoxColour = 12;
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -40,15 +39,9 @@ class PrintTest : public ::testing::Test {
   void Start() {
     platform_ = std::make_unique<platform::Platform>(frontend_, settings_);
     state_ = std::make_unique<ProgramState>();
-    platform_->SetGraphicsMode();
-    platform_->SetPaletteRegister(11, 0);
-    model::BuildColourTables(state_->colours);
+    files::testing::StartAsTheEditorDoes(*state_, *platform_);
     SolidPicture(state_->pictures[model::Picture::Floor], 320, 100, kFloorColour);
     SolidPicture(state_->pictures[model::Picture::ErrorBox], 192, 16, kErrorBoxColour);
-    toolkit::ToggleHighlight(*state_, *platform_, 0, 0, 0);  // makes the bar, as start-up does
-    Settings& s = state_->settings;
-    s.startDrive = s.storedDrive = "C:";
-    s.startDirectory = s.storedDirectory = "\\";
   }
 
   // An editing screen to come back to: stripes of every colour.
