@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/drawings.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
 
@@ -16,18 +17,9 @@ struct Display {
   Platform platform;
 };
 
-// A block-like outline with relative moves and diagonals that ends where it began, repeated to
-// the length of a long shape string.
-std::string SpanString() {
-  const std::string unit = "C9 R12 E6 U10 L12 G6 D10 BM+12,+0 C1 NE6 NU10 C11 M+6,-4 BM-18,+4 ";
-  std::string s;
-  while (s.size() < 600) s += unit;
-  return s;
-}
-
 void BM_DrawCommandsSpanString(benchmark::State& state) {
   Display d;
-  const std::string s = SpanString();
+  const std::string s = bench::SpanString();
   d.platform.MovePen(150, 120);
   for (auto _ : state) {
     d.platform.DrawCommands(s);
@@ -42,7 +34,7 @@ void BM_DrawCommandsFloorMark(benchmark::State& state) {
   Display d;
   for (auto _ : state) {
     d.platform.MovePen(100, 100);
-    d.platform.DrawCommands("C11 BR2 E3 BR2 G3 BR2 E3 BR2 G3 BR2  E3 ");
+    d.platform.DrawCommands(bench::kFloorMark);
   }
 }
 BENCHMARK(BM_DrawCommandsFloorMark);

@@ -13,12 +13,11 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/drawings.h"
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/program_state.h"
@@ -125,21 +124,8 @@ BENCHMARK(LowerBound_CubeStores);
 // Every shipped shape string with its fields filled, where the shapes benchmark draws it.
 void LowerBound_AllShapesStores(benchmark::State& bench) {
   static const std::vector<Indices> sets = [] {
-    std::ifstream in(kData / "KUBRANT.DT2", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    std::vector<std::string> shapes;
-    for (std::size_t at = s.find('"'); at != std::string::npos; at = s.find('"', at)) {
-      const std::size_t end = s.find('"', at + 1);
-      if (end == std::string::npos) break;
-      shapes.push_back(s.substr(at + 1, end - at - 1));
-      at = end + 1;
-    }
-    static const char* const kDigits[3] = {"01", "03", "09"};
-    for (std::string& d : shapes)
-      for (std::size_t i = 0; i + 1 < d.size(); ++i)
-        if (d[i] == 'X' || d[i] == 'Y' || d[i] == 'Z') d.replace(i, 2, kDigits[d[i] - 'X']);
+    std::vector<std::string> shapes = bench::ShippedShapeStrings();
+    for (std::string& d : shapes) d = bench::FillFields(d);
     QuietFrontend frontend;
     platform::Platform p(frontend, platform::HostSettings{});
     p.SetGraphicsMode();
@@ -164,9 +150,7 @@ BENCHMARK(LowerBound_AllShapesStores);
 // The display benchmark's 600-character span string.
 void LowerBound_SpanStringStores(benchmark::State& bench) {
   static const std::vector<Indices> sets = [] {
-    const std::string unit = "C9 R12 E6 U10 L12 G6 D10 BM+12,+0 C1 NE6 NU10 C11 M+6,-4 BM-18,+4 ";
-    std::string s;
-    while (s.size() < 600) s += unit;
+    const std::string s = bench::SpanString();
     QuietFrontend frontend;
     platform::Platform p(frontend, platform::HostSettings{});
     p.SetGraphicsMode();
@@ -187,7 +171,7 @@ void LowerBound_FloorMarkStores(benchmark::State& bench) {
     p.SetGraphicsMode();
     return std::vector<Indices>{Footprint(p, [&] {
       p.MovePen(100, 100);
-      p.DrawCommands("C11 BR2 E3 BR2 G3 BR2 E3 BR2 G3 BR2  E3 ");
+      p.DrawCommands(bench::kFloorMark);
     })};
   }();
   Stores(bench, sets);
