@@ -22,6 +22,8 @@
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/headless.h"
+#include "tests/support/keys.h"
 #include "tests/support/random_model.h"
 
 namespace kubrant::faults {
@@ -30,9 +32,11 @@ namespace fs = std::filesystem;
 using files::testing::ReadHostFile;
 using files::testing::TextAt;
 
-inline const std::string kEnter = "\r", kEsc = "\x1b";
-inline const std::string kDown = platform::ExtendedKey(80), kRight = platform::ExtendedKey(77);
-inline const std::string kDel = platform::ExtendedKey(83);
+using support::keys::kDel;
+using support::keys::kDown;
+using support::keys::kEnter;
+using support::keys::kEsc;
+using support::keys::kRight;
 
 struct StillWaiting {};
 
@@ -154,9 +158,7 @@ class World {
   }
   static platform::HostSettings HostSettingsFor(const fs::path& folder,
                                                 const std::string& printer) {
-    platform::HostSettings s;
-    s.video = "headless";
-    s.drives['C'] = (folder / "c").string();
+    platform::HostSettings s = support::HeadlessOn(folder / "c");
     s.drives['D'] = (folder / "d").string();
     s.printer = printer.empty() ? (folder / "c" / "PRINT.PRN").string() : printer;
     return s;

@@ -199,13 +199,7 @@ namespace {
 TEST(StartFaults, TheModelNamedAtStart) {
   const fs::path folder =
       fs::temp_directory_path() / ("kubrant-faults-start-" + std::to_string(::getpid()));
-  struct Cleanup {
-    fs::path folder;
-    ~Cleanup() {
-      std::error_code ignored;
-      fs::remove_all(folder, ignored);
-    }
-  } cleanup{folder};
+  const shell::testing::ScratchFolder scratch(folder);  // removed at the end
   const auto run = [&](World& w) {
     Settings& s = w.state->settings;
     s.loadAtStart = 1;

@@ -44,12 +44,7 @@ struct Print {
 };
 
 TEST(PrinterFaults, EveryOperationOfAPrintFailing) {
-  struct Cleanup {
-    ~Cleanup() {
-      std::error_code ignored;
-      fs::remove_all(Print::Folder(), ignored);
-    }
-  } cleanup;
+  const shell::testing::ScratchFolder scratch(Print::Folder());  // removed at the end
   for (const int orientation : {0, 1}) {
     int operations = 0;
     {
