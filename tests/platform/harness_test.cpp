@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kubrant/toolkit/platform/snapshot.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -38,8 +38,7 @@ class HarnessRun : public ::testing::Test {
   }
 
   std::vector<std::uint8_t> Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return support::ReadHostBytes(Path(name));
   }
   bool Exists(const std::string& name) const { return std::ifstream(Path(name)).good(); }
 

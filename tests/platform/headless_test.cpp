@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,16 +14,14 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/run_program.h"
 #include "kubrant/toolkit/platform/snapshot.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "kubrant_headless_" + name; }
 
-std::vector<std::uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using support::ReadHostBytes;
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
@@ -138,11 +135,11 @@ TEST(HeadlessSnapshots, SnapAndDumpRecordTheScreenWhenTheProgramWaitsThere) {
   screen.mode = VideoMode::Graphics;
   screen.Pixel(5, 6) = 9;
   h.PollUntilEnd();
-  EXPECT_EQ(ReadAll(dump1), DumpBytes(first));
-  EXPECT_EQ(ReadAll(dump2), DumpBytes(screen));
+  EXPECT_EQ(ReadHostBytes(dump1), DumpBytes(first));
+  EXPECT_EQ(ReadHostBytes(dump2), DumpBytes(screen));
   std::string expectedSnap = TempPath("expected.png");
   WriteSnapshot(screen, expectedSnap);
-  EXPECT_EQ(ReadAll(snap), ReadAll(expectedSnap));
+  EXPECT_EQ(ReadHostBytes(snap), ReadHostBytes(expectedSnap));
   for (const std::string& f : {dump1, dump2, snap, expectedSnap}) std::remove(f.c_str());
 }
 
@@ -161,7 +158,7 @@ TEST(HeadlessEndFiles, AreWrittenOnceOnly) {
   settings.snapAtEnd = TempPath("end.png");
   Harness h("", settings);
   h.frontend.AtExit(h.platform.GetScreen(), false);
-  EXPECT_EQ(ReadAll(*settings.dumpAtEnd), DumpBytes(h.platform.GetScreen()));
+  EXPECT_EQ(ReadHostBytes(*settings.dumpAtEnd), DumpBytes(h.platform.GetScreen()));
   EXPECT_TRUE(Exists(*settings.snapAtEnd));
   std::remove(settings.dumpAtEnd->c_str());
   std::remove(settings.snapAtEnd->c_str());
@@ -211,7 +208,7 @@ TEST(RunProgram, WritesTheEndFilesOnceAndReturnsTheStatus) {
     std::remove(settings.dumpAtEnd->c_str());
     HeadlessFrontend frontend(settings, ScriptPlayer::Parse("key a\n"));
     EXPECT_EQ(RunProgram(frontend, settings, "", c.body), c.status) << c.what;
-    std::vector<std::uint8_t> dump = ReadAll(*settings.dumpAtEnd);
+    std::vector<std::uint8_t> dump = ReadHostBytes(*settings.dumpAtEnd);
     ASSERT_EQ(dump.size(), 4003u) << c.what;
     EXPECT_EQ(dump[4002], 7) << c.what;  // the screen as the program left it
     std::remove(settings.dumpAtEnd->c_str());

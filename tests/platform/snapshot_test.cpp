@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "kubrant/toolkit/platform/font.h"
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -82,9 +82,7 @@ TEST(SnapshotDump, WriteDumpWritesExactlyTheBytes) {
   screen.Cell(1, 1).character = 'Z';
   std::string path = TempPath("exact.dmp");
   WriteDump(screen, path);
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(bytes, DumpBytes(screen));
+  EXPECT_EQ(support::ReadHostBytes(path), DumpBytes(screen));
   std::remove(path.c_str());
   EXPECT_THROW(WriteDump(screen, "/nonexistent/folder/x.dmp"), SnapshotError);
   EXPECT_THROW(WriteSnapshot(screen, "/nonexistent/folder/x.png"), SnapshotError);
@@ -150,10 +148,7 @@ TEST(SnapshotPng, FilesAreReplacedWholeAndNewOnesNeverOverwrite) {
     old << "an older file";
   }
   EXPECT_FALSE(WriteNewSnapshot(screen, path));
-  {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "an older file");
-  }
+  EXPECT_EQ(support::ReadHostFile(path), "an older file");
   WriteSnapshot(screen, path);  // replaces it
   EXPECT_EQ(ReadPng(path).width, 320);
   const std::string fresh = (folder / "fresh.png").string();

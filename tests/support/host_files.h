@@ -2,11 +2,13 @@
 // Small helpers tests share for looking at the host side: a host file's bytes, and the error
 // number a platform operation raised.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kubrant/toolkit/platform/errors.h"
 
@@ -18,6 +20,12 @@ inline std::string ReadHostFile(const std::filesystem::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The same bytes as numbers, to compare with a screen dump.
+inline std::vector<std::uint8_t> ReadHostBytes(const std::filesystem::path& path) {
+  const std::string bytes = ReadHostFile(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 // The error number the operation raises, or 0.
