@@ -453,6 +453,13 @@ DosFiles::OpenFile& DosFiles::File(int n, const char* place) {
   return *it->second;
 }
 
+DosFiles::OpenFile& DosFiles::ReadableFile(int n, const char* place) {
+  CountOperation(place);
+  OpenFile& f = File(n, place);
+  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  return f;
+}
+
 void DosFiles::Open(std::string_view name, int n, int kind, const char* place) {
   CountOperation(place);
   CheckFreeNumber(n, place);
@@ -513,9 +520,7 @@ void DosFiles::OpenDevice(std::unique_ptr<PrinterJob> job, int n, const char* pl
 
 std::string DosFiles::ReadBytes(int n, std::int64_t count) {
   const char* const place = "ReadBytes";
-  CountOperation(place);
-  OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  OpenFile& f = ReadableFile(n, place);
   if (count < 0) Raise(kErrorInvalidArgument, place);
   if (count > f.Length(place) - f.position) Raise(kErrorInputPastEnd, place);
   std::string out;
@@ -559,9 +564,7 @@ void DosFiles::ConsumeSeparator(OpenFile& f, int c, const char* place) {
 
 double DosFiles::ReadNumberField(int n) {
   const char* const place = "ReadNumberField";
-  CountOperation(place);
-  OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  OpenFile& f = ReadableFile(n, place);
   int c = SkipToField(f, place);
   std::string token;
   while (c >= 0 && c != ',' && !IsBlank(c) && !IsLineEnd(c)) {
@@ -605,9 +608,7 @@ double DosFiles::ReadNumberField(int n) {
 
 std::string DosFiles::ReadStringField(int n) {
   const char* const place = "ReadStringField";
-  CountOperation(place);
-  OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  OpenFile& f = ReadableFile(n, place);
   int c = SkipToField(f, place);
   std::string field;
   if (c == '"') {
@@ -633,9 +634,7 @@ std::string DosFiles::ReadStringField(int n) {
 
 std::string DosFiles::ReadLine(int n) {
   const char* const place = "ReadLine";
-  CountOperation(place);
-  OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  OpenFile& f = ReadableFile(n, place);
   if (f.Peek(place) < 0) Raise(kErrorInputPastEnd, place);
   std::string line;
   while (f.Fill(place)) {
@@ -664,9 +663,7 @@ std::string DosFiles::ReadLine(int n) {
 
 bool DosFiles::AtEnd(int n) {
   const char* const place = "AtEnd";
-  CountOperation(place);
-  OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  OpenFile& f = ReadableFile(n, place);
   return f.Peek(place) < 0;
 }
 

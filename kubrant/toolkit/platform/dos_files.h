@@ -119,6 +119,8 @@ class DosFiles {
   enum class Want { Existing, Create };
 
   OpenFile& File(int n, const char* place);
+  // Counts the operation and finds file n, which must be open for reading.
+  OpenFile& ReadableFile(int n, const char* place);
   static int SkipToField(OpenFile& f, const char* place);
   static void ConsumeSeparator(OpenFile& f, int c, const char* place);
   void CheckFreeNumber(int n, const char* place) const;
