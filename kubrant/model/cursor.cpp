@@ -8,6 +8,7 @@
 
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/panels.h"
+#include "kubrant/toolkit/input_reader.h"
 
 namespace kubrant::model {
 
@@ -48,25 +49,25 @@ void MoveCursor(ProgramState& state, platform::Platform&, int commandCode) {
     v = static_cast<std::int16_t>(std::clamp(v + by, 0, last));
   };
   switch (commandCode) {
-    case 1:
+    case toolkit::kCommandUp:
       step(c.y, +1, kGridHeight - 1);
       break;
-    case 2:
+    case toolkit::kCommandDown:
       step(c.y, -1, kGridHeight - 1);
       break;
-    case 3:
+    case toolkit::kCommandLeft:
       step(c.x, -1, kGridWidth - 1);
       break;
-    case 4:
+    case toolkit::kCommandRight:
       step(c.x, +1, kGridWidth - 1);
       break;
-    case 5:
+    case toolkit::kCommandPgUp:
       step(c.z, +1, kGridDepth - 1);
       break;
-    case 6:
+    case toolkit::kCommandPgDn:
       step(c.z, -1, kGridDepth - 1);
       break;
-    case 24:
+    case toolkit::kCommandHome:
       c = Cursor3D{};
       break;
     default:

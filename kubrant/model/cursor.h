@@ -8,7 +8,7 @@ namespace kubrant::model {
 
 // Draws or removes (a second call) the cursor pictures at the cursor's cell.
 void ToggleCursor(ProgramState& state, platform::Platform& platform);
-// Moves the cursor for command codes 1..6 and 24 (Home); other codes do nothing.
+// Moves the cursor for the arrow, PgUp, PgDn and Home commands; other codes do nothing.
 void MoveCursor(ProgramState& state, platform::Platform& platform, int commandCode);
 
 }  // namespace kubrant::model
