@@ -13,6 +13,7 @@
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/speaker.h"
+#include "tests/support/headless.h"
 #include "tests/support/host_files.h"
 
 namespace kubrant::platform {
@@ -26,19 +27,15 @@ struct QueuedTone {
   double durationMs;
 };
 
-// A frontend with a clock that moves only when told to, recording the tones it is given.
-class ClockFrontend : public Frontend {
+// A quiet frontend with a clock that moves only when told to, recording the tones it is given.
+class ClockFrontend : public support::QuietFrontend {
  public:
-  void PumpEvents(Keyboard&, Mouse&) override {}
   void IdlePoll(PollKind, Keyboard&, Mouse&, const Screen&) override { ++nowMs; }
-  void Present(const Screen&) override {}
   std::uint64_t NowMs() override { return nowMs; }
   void SleepMs(std::uint64_t ms) override { nowMs += ms; }
-  bool MousePresent() const override { return false; }
   void QueueTone(std::uint64_t startMs, double hz, double durationMs) override {
     tones.push_back({startMs, hz, durationMs});
   }
-  void AtExit(const Screen&, bool) override {}
 
   std::uint64_t nowMs = 0;
   std::vector<QueuedTone> tones;
