@@ -110,6 +110,11 @@ void CopyInto(char* target, std::size_t capacity, std::size_t& length, const std
   std::memcpy(target, text.data(), length);
 }
 
+// The bytes of a capability the terminal may lack; nothing when it lacks it.
+std::string Sent(const std::optional<std::string>& capability) {
+  return capability ? terminfo::Expand(*capability) : std::string();
+}
+
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -169,9 +174,8 @@ std::unique_ptr<Terminal> Terminal::Open() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
 
-  const std::string restore = (c.sgr0 ? terminfo::Expand(*c.sgr0) : std::string()) +
-                              (c.cnorm ? terminfo::Expand(*c.cnorm) : std::string());
-  const std::string hide = c.civis ? terminfo::Expand(*c.civis) : std::string();
+  const std::string restore = Sent(c.sgr0) + Sent(c.cnorm);
+  const std::string hide = Sent(c.civis);
   g_signalRestore.inFd = t.inFd_;
   g_signalRestore.outFd = t.outFd_;
   g_signalRestore.saved = t.saved_;
@@ -192,8 +196,7 @@ std::unique_ptr<Terminal> Terminal::Open() {
 }
 
 Terminal::~Terminal() {
-  if (caps_.sgr0) out_ += terminfo::Expand(*caps_.sgr0);
-  if (caps_.cnorm) out_ += terminfo::Expand(*caps_.cnorm);
+  out_ += Sent(caps_.sgr0) + Sent(caps_.cnorm);
   Flush();
   if (g_signalRestore.active) {
     g_signalRestore.active = 0;
@@ -203,14 +206,10 @@ Terminal::~Terminal() {
 }
 
 void Terminal::ClearWhenInterrupted() {
-  std::string ending;
-  if (caps_.sgr0) ending += terminfo::Expand(*caps_.sgr0);
-  if (caps_.clear) ending += terminfo::Expand(*caps_.clear);
-  if (caps_.cnorm) ending += terminfo::Expand(*caps_.cnorm);
+  const std::string ending = Sent(caps_.sgr0) + Sent(caps_.clear) + Sent(caps_.cnorm);
   // A stop leaves the listing on the screen; the shell's message goes below it.
-  std::string stop = terminfo::Expand(*caps_.cup, rows_ - 1, 0) + "\r\n";
-  if (caps_.sgr0) stop += terminfo::Expand(*caps_.sgr0);
-  if (caps_.cnorm) stop += terminfo::Expand(*caps_.cnorm);
+  const std::string stop =
+      terminfo::Expand(*caps_.cup, rows_ - 1, 0) + "\r\n" + Sent(caps_.sgr0) + Sent(caps_.cnorm);
   sigset_t all, previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
@@ -346,7 +345,7 @@ int Terminal::CursorColumn() {
 void Terminal::SetAttribute(int attribute) {
   if (attribute == attribute_) return;
   attribute_ = attribute;
-  if (caps_.sgr0) out_ += terminfo::Expand(*caps_.sgr0);
+  out_ += Sent(caps_.sgr0);
   if (attribute < 0) return;
   const TerminalColours colours = MapAttribute(attribute);
   const int pcForeground = attribute & 0x0F;
@@ -356,21 +355,21 @@ void Terminal::SetAttribute(int attribute) {
     out_ += terminfo::Expand(*caps_.setab, colours.background);
   } else if (colours_ >= 8 && caps_.setaf && caps_.setab) {
     // Eight colours: the bright half is the bold version of the dark one.
-    if (colours.foreground >= 8 && caps_.bold) out_ += terminfo::Expand(*caps_.bold);
+    if (colours.foreground >= 8) out_ += Sent(caps_.bold);
     out_ += terminfo::Expand(*caps_.setaf, colours.foreground & 7);
     out_ += terminfo::Expand(*caps_.setab, colours.background);
   } else if (colours_ >= 8) {
     // setf and setb number the colours in the PC's own order.
-    if (pcForeground >= 8 && caps_.bold) out_ += terminfo::Expand(*caps_.bold);
+    if (pcForeground >= 8) out_ += Sent(caps_.bold);
     out_ += terminfo::Expand(*caps_.setf, pcForeground & 7);
     out_ += terminfo::Expand(*caps_.setb, pcBackground);
   } else {
     // A monochrome terminal shows what a monochrome adapter would.
-    if (pcBackground != 0 && caps_.rev) out_ += terminfo::Expand(*caps_.rev);
-    if (pcForeground >= 8 && caps_.bold) out_ += terminfo::Expand(*caps_.bold);
-    if (pcBackground == 0 && (pcForeground & 7) == 1 && caps_.smul) out_ += terminfo::Expand(*caps_.smul);
+    if (pcBackground != 0) out_ += Sent(caps_.rev);
+    if (pcForeground >= 8) out_ += Sent(caps_.bold);
+    if (pcBackground == 0 && (pcForeground & 7) == 1) out_ += Sent(caps_.smul);
   }
-  if (colours.blink && caps_.blink) out_ += terminfo::Expand(*caps_.blink);
+  if (colours.blink) out_ += Sent(caps_.blink);
 }
 
 void Terminal::MoveTo(int row, int column) { out_ += terminfo::Expand(*caps_.cup, row, column); }
@@ -439,7 +438,7 @@ void Terminal::WriteText(int row, int column, const std::u32string& cells, int a
 
 void Terminal::Clear(int attribute) {
   SetAttribute(attribute);
-  if (caps_.clear) out_ += terminfo::Expand(*caps_.clear);
+  out_ += Sent(caps_.clear);
   if (!backgroundErase_ || !caps_.clear) {
     // The terminal would clear in its own colours: paint the cells instead.
     for (int r = 0; r < rows_; ++r) {
@@ -502,7 +501,7 @@ void Terminal::PlayTones(const std::vector<Tone>& tones) {
 
 void Terminal::ShowCursor() {
   SetAttribute(-1);
-  if (caps_.cnorm) out_ += terminfo::Expand(*caps_.cnorm);
+  out_ += Sent(caps_.cnorm);
   Flush();
 }
 
