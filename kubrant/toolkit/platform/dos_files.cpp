@@ -552,13 +552,22 @@ int DosFiles::SkipToField(OpenFile& f, const char* place) {
   return c;
 }
 
-// The separator goes with the field: one comma or one line end (CR LF counting as one).
-void DosFiles::ConsumeSeparator(OpenFile& f, int c, const char* place) {
-  if (c == ',' || c == '\n') {
+// CR LF, LF or a lone CR: one line end, when c (the byte at the position) starts one.
+void DosFiles::SkipLineEnd(OpenFile& f, int c, const char* place) {
+  if (c == '\n') {
     ++f.position;
   } else if (c == '\r') {
     ++f.position;
     if (f.Peek(place) == '\n') ++f.position;
+  }
+}
+
+// The separator goes with the field: one comma or one line end.
+void DosFiles::ConsumeSeparator(OpenFile& f, int c, const char* place) {
+  if (c == ',') {
+    ++f.position;
+  } else {
+    SkipLineEnd(f, c, place);
   }
 }
 
@@ -650,14 +659,7 @@ std::string DosFiles::ReadLine(int n) {
     f.position += static_cast<std::int64_t>(i);
     if (i < available) break;
   }
-  // CR LF, LF or a lone CR end the line.
-  const int c = f.Peek(place);
-  if (c == '\n') {
-    ++f.position;
-  } else if (c == '\r') {
-    ++f.position;
-    if (f.Peek(place) == '\n') ++f.position;
-  }
+  SkipLineEnd(f, f.Peek(place), place);
   return line;
 }
 

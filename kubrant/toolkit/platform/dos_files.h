@@ -122,6 +122,7 @@ class DosFiles {
   // Counts the operation and finds file n, which must be open for reading.
   OpenFile& ReadableFile(int n, const char* place);
   static int SkipToField(OpenFile& f, const char* place);
+  static void SkipLineEnd(OpenFile& f, int c, const char* place);
   static void ConsumeSeparator(OpenFile& f, int c, const char* place);
   void CheckFreeNumber(int n, const char* place) const;
   DosPath Parse(std::string_view text, const char* place) const;
