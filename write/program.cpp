@@ -155,21 +155,14 @@ class Lister {
       ++lineCounter;
       if (lineCounter < lastRow) continue;
       Prompt(lastRow, kNextPrompt);
-      if (!WaitForNext()) return End();
+      if (!WaitForKey(true)) return End();
       terminal_.Clear(clearAttribute_);
       lineCounter = 0;
       page_.clear();
     }
     Prompt(lastRow, kEndPrompt);
-    while (true) {
-      const int key = terminal_.ReadKey();
-      if (key == kKeyEscape || key == kKeyClosed) return End();
-      if (key == 'P' || key == 'p') {
-        Print();
-      } else {
-        Refuse();
-      }
-    }
+    WaitForKey(false);
+    return End();
   }
 
  private:
@@ -177,11 +170,12 @@ class Lister {
     terminal_.WriteText(row, 0, DecodeText(text), promptAttribute_, settings_.biosWrites);
   }
 
-  // True for N, false for Esc.
-  bool WaitForNext() {
+  // True for N where a next screen is offered, false for Esc. P prints this screen; any other
+  // key is refused.
+  bool WaitForKey(bool nextOffered) {
     while (true) {
       const int key = terminal_.ReadKey();
-      if (key == 'N' || key == 'n') return true;
+      if (nextOffered && (key == 'N' || key == 'n')) return true;
       if (key == kKeyEscape || key == kKeyClosed) return false;
       if (key == 'P' || key == 'p') {
         Print();
