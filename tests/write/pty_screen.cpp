@@ -26,6 +26,22 @@ long long NowMs() {
       .count();
 }
 
+// In the child: becomes the program with these arguments.
+[[noreturn]] void ExecWrite(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(WRITE_PROGRAM));
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(WRITE_PROGRAM, argv.data());
+  _exit(127);
+}
+
+VTermScreenCell CellAt(VTermScreen* screen, int row, int column) {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
+  return cell;
+}
+
 }  // namespace
 
 PtyScreen::PtyScreen(int rows, int columns) {
@@ -92,12 +108,7 @@ void PtyScreen::Start(const std::vector<std::string>& arguments, const Options& 
       dup2(fd, STDOUT_FILENO);
       close(fd);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(WRITE_PROGRAM));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(WRITE_PROGRAM, argv.data());
-    _exit(127);
+    ExecWrite(arguments);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
@@ -204,8 +215,7 @@ std::string PtyScreen::RowText(int row) const {
   std::string text;
   if (row < 0 || row >= rows) return text;
   for (int column = 0; column < columns; ++column) {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+    const VTermScreenCell cell = CellAt(screen_, row, column);
     if (cell.chars[0] == 0) {
       text.push_back(' ');
     } else {
@@ -218,23 +228,19 @@ std::string PtyScreen::RowText(int row) const {
 }
 
 int PtyScreen::Foreground(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  const VTermScreenCell cell = CellAt(screen_, row, column);
   if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) return kDefaultColour;
   return VTERM_COLOR_IS_INDEXED(&cell.fg) ? cell.fg.indexed.idx : -2;
 }
 
 int PtyScreen::Background(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  const VTermScreenCell cell = CellAt(screen_, row, column);
   if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) return kDefaultColour;
   return VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -2;
 }
 
 bool PtyScreen::Blink(int row, int column) const {
-  VTermScreenCell cell{};
-  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
-  return cell.attrs.blink != 0;
+  return CellAt(screen_, row, column).attrs.blink != 0;
 }
 
 std::pair<int, int> PtyScreen::Cursor() const {
@@ -268,12 +274,7 @@ PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments) {
     dup2(null, STDERR_FILENO);
     close(pipeFds[0]);
     setenv("TERM", "xterm-256color", 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(WRITE_PROGRAM));
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(WRITE_PROGRAM, argv.data());
-    _exit(127);
+    ExecWrite(arguments);
   }
   close(pipeFds[1]);
   PlainRun run;
