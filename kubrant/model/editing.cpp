@@ -40,7 +40,6 @@ void SetCellAtCursor(ProgramState& state, int code, int colour) {
 
 // Both the Enter form (command 7) and the glyph form (151..270) of placing.
 void PlaceBlockFor(ProgramState& state, platform::Platform& platform, int command) {
-  const std::int16_t rememberedShape = state.currentBlock.shape;
   const int shape = state.currentBlock.shape;
   const int colour = state.currentBlock.colour;
   const bool glyph = command >= kGlyphKeyFirst && command <= kGlyphKeyLast;
@@ -71,7 +70,6 @@ void PlaceBlockFor(ProgramState& state, platform::Platform& platform, int comman
   RedrawFrom(state, platform, x, y, z);
   MarkMiniMaps(state, platform, x, y, z);
   if (glyph && state.cursor.x < kGridWidth - 1) ++state.cursor.x;
-  state.currentBlock.shape = rememberedShape;
 }
 
 }  // namespace
