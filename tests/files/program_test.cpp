@@ -11,10 +11,6 @@
 #include "files_fixture.h"
 #include "kubrant/files/file_menu.h"
 #include "kubrant/files/model_file.h"
-#include "kubrant/shell/run.h"
-#include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
-#include "kubrant/toolkit/platform/run_program.h"
-#include "kubrant/toolkit/platform/script.h"
 
 namespace kubrant::files {
 namespace {
@@ -389,29 +385,12 @@ TEST_F(Program, HelpKeysOfTheMenuThePickerAndTheQuestions) {
 }
 
 // The questions, run in this process so the current directory at the end can be read.
-struct Ended {
-  int status = -1;
-  platform::Screen screen;
-  std::string directory;
-};
+using Ended = shell::testing::Outcome;
 
 Ended RunHere(const ScratchFolder& drive, const ScratchFolder& data, const std::string& script) {
   platform::HostSettings settings = shell::testing::SettingsFor(drive);
   settings.dataFolder = data.Path().string();
-  platform::HeadlessFrontend frontend(settings, platform::ScriptPlayer::Parse(script));
-  Ended out;
-  out.status = platform::RunProgram(frontend, settings, "", [&out](platform::Platform& p) {
-    struct Keep {
-      Ended& out;
-      platform::Platform& p;
-      ~Keep() {
-        out.screen = p.GetScreen();
-        out.directory = p.CurrentDirectory();
-      }
-    } keep{out, p};
-    return shell::Run(p);
-  });
-  return out;
+  return shell::testing::RunHeadless(settings, "", script);
 }
 
 TEST_F(Program, QuitNoAndEscPutTheScreenBackOtherKeysAndTheMouseAreIgnored) {

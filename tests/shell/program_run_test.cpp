@@ -3,37 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "kubrant/shell/run.h"
-#include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
-#include "kubrant/toolkit/platform/run_program.h"
-#include "kubrant/toolkit/platform/script.h"
 #include "shell_fixture.h"
 
 namespace kubrant::shell {
 namespace {
 
+using testing::Outcome;
+using testing::RunHeadless;
 using testing::ScratchFolder;
-
-struct Outcome {
-  int status = -1;
-  platform::Screen screen;
-};
-
-// Runs the program on the scripted frontend; the screen is the one the program ended on.
-Outcome RunHeadless(const platform::HostSettings& settings, const std::string& arguments,
-                    const std::string& script) {
-  platform::HeadlessFrontend frontend(settings, platform::ScriptPlayer::Parse(script));
-  Outcome out;
-  out.status = platform::RunProgram(frontend, settings, arguments, [&out](platform::Platform& p) {
-    struct Keep {
-      Outcome& out;
-      platform::Platform& p;
-      ~Keep() { out.screen = p.GetScreen(); }
-    } keep{out, p};
-    return shell::Run(p);
-  });
-  return out;
-}
 
 TEST(ProgramRun, ReachesTheTitlePictureFromTheDataFolderAndWaitsForAKey) {
   ScratchFolder folder;

@@ -13,8 +13,12 @@
 
 #include "kubrant/model/pictures.h"
 #include "kubrant/model/program_state.h"
+#include "kubrant/shell/run.h"
 #include "kubrant/toolkit/platform/frontend.h"
+#include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "kubrant/toolkit/platform/run_program.h"
+#include "kubrant/toolkit/platform/script.h"
 
 namespace kubrant::shell::testing {
 
@@ -83,6 +87,33 @@ inline platform::HostSettings SettingsFor(const ScratchFolder& folder) {
   s.video = "headless";
   s.drives['C'] = folder.Path().string();
   return s;
+}
+
+// How a run of the program ended: its exit status, and the screen and the current directory it
+// left.
+struct Outcome {
+  int status = -1;
+  platform::Screen screen;
+  std::string directory;
+};
+
+// Runs the program as RunProgram runs it, on the headless frontend with the script.
+inline Outcome RunHeadless(const platform::HostSettings& settings, const std::string& arguments,
+                           const std::string& script) {
+  platform::HeadlessFrontend frontend(settings, platform::ScriptPlayer::Parse(script));
+  Outcome out;
+  out.status = platform::RunProgram(frontend, settings, arguments, [&out](platform::Platform& p) {
+    struct Keep {
+      Outcome& out;
+      platform::Platform& p;
+      ~Keep() {
+        out.screen = p.GetScreen();
+        out.directory = p.CurrentDirectory();
+      }
+    } keep{out, p};
+    return shell::Run(p);
+  });
+  return out;
 }
 
 // What the title picture's pixel (x, y) is in the synthetic KUBRANT.DT1.
