@@ -129,12 +129,7 @@ void PrinterEmulation::Feed(std::string_view bytes) {
 void PrinterEmulation::Finish() {
   // A command cut off by the end of the stream prints nothing more.
   state_ = State::Text;
-  if (!page_.Blank()) {
-    page_.number = pagesOut_ + 1;
-    ++pagesOut_;
-    sink_(page_);
-    page_.dots.clear();
-  }
+  if (!page_.Blank()) EjectPage();
 }
 
 void PrinterEmulation::Byte(std::uint8_t b) {
@@ -330,21 +325,22 @@ void PrinterEmulation::LineFeed(int rows) {
   down_ = std::max(0, down_ + rows);
   // Continuous paper: a line past the bottom of a sheet is on the next one.
   while (down_ >= kPageDotRows) {
-    page_.number = pagesOut_ + 1;
-    ++pagesOut_;
-    sink_(page_);
-    page_.dots.clear();
+    EjectPage();
     down_ -= kPageDotRows;
   }
 }
 
 void PrinterEmulation::FormFeed() {
   CarriageReturn();
+  EjectPage();
+  down_ = 0;
+}
+
+void PrinterEmulation::EjectPage() {
   page_.number = pagesOut_ + 1;
   ++pagesOut_;
   sink_(page_);
   page_.dots.clear();
-  down_ = 0;
 }
 
 void PrinterEmulation::Reset() {

@@ -71,6 +71,8 @@ class PrinterEmulation {
   void LineFeed(int rows);
   void CarriageReturn() { across_ = 0; }
   void FormFeed();
+  // The sheet in the printer comes out to the sink, numbered, and a clean one takes its place.
+  void EjectPage();
   void Reset();
   void MarkDot(int across720, int row);
   void MakeRoomFor(int width720);
