@@ -33,6 +33,12 @@ struct Scene {
 
   const platform::ImageBuffer& Pic(Picture n) { return state.pictures[n]; }
 
+  // Picture n where the editor shows it.
+  void Show(Picture n) {
+    const pictures::Place at = DrawingPlace(n);
+    p.PutImage(at.x, at.y, Pic(n), RasterOp::Replace);
+  }
+
   void Start(int background) {
     canvas.Clear();
     // The highlight bar is made by its first toggle, on a screen that is cleared afterwards.
@@ -141,7 +147,7 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
 
   // The title, with the block letters the title sequence writes on it.
   s.Start(3);
-  s.p.PutImage(0, 0, s.Pic(Picture::Title), RasterOp::Replace);
+  s.Show(Picture::Title);
   toolkit::WriteBlockText(state, s.p, 6, 7, 132, "Press any key");
   snap();
 
@@ -149,16 +155,16 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   snap();
 
   s.Editing(5, 0, 3);
-  s.p.PutImage(0, 0, s.Pic(Picture::MainMenu), RasterOp::Replace);
+  s.Show(Picture::MainMenu);
   toolkit::ToggleHighlight(state, s.p, 5, 3, 20);
   snap();
 
   s.Editing(5, 0, 3);
-  s.p.PutImage(0, 0, s.Pic(Picture::ShapePicker), RasterOp::Replace);
+  s.Show(Picture::ShapePicker);
   snap();
 
   s.Editing(11, 0, 1);
-  s.p.PutImage(0, 0, s.Pic(Picture::ColourDialog), RasterOp::Replace);
+  s.Show(Picture::ColourDialog);
   model::DrawBlockAt(state, s.p, 50, 25, 1000 + 118 + 'O', 37);
   s.Label("RECOLOR BLOCK AT 3D CURSOR", 3, 12, 1);
   s.p.DrawBox(23 * 7 + 16, 34, 23 * 7 + 29, 46, 1);
@@ -170,7 +176,7 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   s.MarkBox(6, 8, 0, 2, 2, 4);
   snap();
   s.RangeMenu();
-  s.p.PutImage(8, 56, s.Pic(Picture::RotateMenu), RasterOp::Replace);
+  s.Show(Picture::RotateMenu);
   toolkit::ToggleHighlight(state, s.p, 11, 4, 12);
   snap();
 
@@ -179,7 +185,7 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   s.MarkBox(6, 8, 0, 0, 2, 5);
   s.RangeMenu();
   s.Disable(3, 14, 8);
-  s.p.PutImage(8, 64, s.Pic(Picture::FlipMenu), RasterOp::Replace);
+  s.Show(Picture::FlipMenu);
   toolkit::ToggleHighlight(state, s.p, 12, 4, 11);
   snap();
 
@@ -188,47 +194,47 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   s.MarkBox(6, 8, 0, 0, 2, 5);
   s.RangeMenu();
   s.Disable(3, 14, 8);
-  s.p.PutImage(8, 72, s.Pic(Picture::ExtrudeMenu), RasterOp::Replace);
+  s.Show(Picture::ExtrudeMenu);
   s.Disable(4, 16, 13);
   s.Disable(4, 15, 14);
   toolkit::ToggleHighlight(state, s.p, 15, 4, 13);
   snap();
 
   s.Editing(9, 1, 4);
-  s.p.PutImage(104, 88, s.Pic(Picture::ClearModel), RasterOp::Replace);
+  s.Show(Picture::ClearModel);
   snap();
   s.Editing(9, 1, 4);
-  s.p.PutImage(104, 88, s.Pic(Picture::Quit), RasterOp::Replace);
+  s.Show(Picture::Quit);
   snap();
 
   s.Editing(9, 1, 4);
   s.FileMenu();
-  s.p.PutImage(112, 88, s.Pic(Picture::SaveNameDialog), RasterOp::Replace);
+  s.Show(Picture::SaveNameDialog);
   s.p.WriteTextAt(13, 16, "NONAME  ");
   toolkit::ToggleHighlight(state, s.p, 13, 16, 1);
   snap();
 
   s.Editing(9, 1, 4);
   s.FileMenu();
-  s.p.PutImage(104, 118, s.Pic(Picture::OverwriteQuestion), RasterOp::Replace);
+  s.Show(Picture::OverwriteQuestion);
   snap();
 
   s.Editing(9, 1, 4);
   s.FileMenu();
-  s.p.PutImage(16, 88, s.Pic(Picture::PathDialog), RasterOp::Replace);
+  s.Show(Picture::PathDialog);
   s.p.WriteTextAt(13, 4, "C:\\MODELS                         ");
   toolkit::ToggleHighlight(state, s.p, 13, 4, 1);
   snap();
 
   s.Editing(9, 1, 4);
   s.FileMenu();
-  s.p.PutImage(96, 88, s.Pic(Picture::MessageBox), RasterOp::Replace);
+  s.Show(Picture::MessageBox);
   s.Label("Saving File", 13, 14, 1);
   snap();
 
   s.Editing(9, 1, 4);
   s.FileMenu();
-  s.p.PutImage(64, 88, s.Pic(Picture::ErrorBox), RasterOp::Replace);
+  s.Show(Picture::ErrorBox);
   s.Label("DISK WRITE PROTECTED.", 13, 10, 4);
   snap();
 
