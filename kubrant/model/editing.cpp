@@ -116,11 +116,11 @@ void PickUpBlock(ProgramState& state, platform::Platform& platform) {
     ErrorSound(platform);
     return;
   }
-  const int shape = cell.blockCode > kShapeCount ? ShapePart(cell.blockCode) : cell.blockCode;
-  state.currentBlock.shape = static_cast<std::int16_t>(shape);
-  // A colour outside 0..144 is drawn as colour 0, so that is the colour picked up.
-  state.currentBlock.colour =
-      IsKnownColour(cell.blockColour) ? cell.blockColour : static_cast<std::int16_t>(0);
+  // The block is picked up as it is drawn: its shape without the glyph, and a colour outside
+  // 0..144 as colour 0.
+  const BlockLook look = BlockLookOf(cell.blockCode, cell.blockColour);
+  state.currentBlock.shape = static_cast<std::int16_t>(look.shape);
+  state.currentBlock.colour = static_cast<std::int16_t>(look.colour);
   ShowCurrentBlock(state, platform);
 }
 
