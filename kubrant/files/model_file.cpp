@@ -6,6 +6,7 @@
 
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_codes.h"
+#include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
@@ -15,7 +16,6 @@
 namespace kubrant::files {
 namespace {
 
-constexpr std::string_view kErrorSound = "T240L16N3PN1";
 constexpr int kMaxBackground = 15;
 
 std::uint8_t Byte(std::string_view bytes, std::size_t at) {
@@ -53,7 +53,7 @@ void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::stri
 }
 
 void ShowInvalidFile(ProgramState& state, platform::Platform& platform) {
-  platform.PlayTune(kErrorSound);
+  model::ErrorSound(platform);
   platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], platform::RasterOp::Replace);
   platform.WriteTextAt(13, 10, "  INVALID .KBR FILE  ");
   toolkit::ToggleHighlight(state, platform, 13, 10, 21);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kubrant/model/editing.h"
 #include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
@@ -12,8 +13,6 @@ namespace {
 
 using platform::PlatformError;
 using platform::RasterOp;
-
-constexpr std::string_view kErrorSound = "T240L16N3PN1";
 
 struct KnownMessage {
   int number;
@@ -58,7 +57,7 @@ bool Tried(Step step) {
 
 // The box over whatever is on the screen; the screen buffer keeps it meanwhile.
 bool BoxAndWait(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
-  Tried([&] { platform.PlayTune(kErrorSound); });
+  Tried([&] { model::ErrorSound(platform); });
   if (!Tried([&] { platform.SaveRect(0, 0, 319, 199, state.ScreenBuffer()); })) return false;
   const bool shown = Tried([&] {
     platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], RasterOp::Replace);
@@ -113,7 +112,7 @@ void OutOfMemoryStop(platform::Platform& platform) {
 bool ShowErrorBox(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
   if (error.Number() == platform::kErrorOutOfMemory) {
     // The error sound comes first here too; the box would be gone at once with the graphics.
-    Tried([&] { platform.PlayTune(kErrorSound); });
+    Tried([&] { model::ErrorSound(platform); });
     OutOfMemoryStop(platform);
   }
   return BoxAndWait(state, platform, error);
