@@ -19,6 +19,7 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/run_program.h"
 #include "kubrant/toolkit/platform/script.h"
+#include "tests/support/headless.h"
 
 namespace kubrant::shell::testing {
 
@@ -83,10 +84,7 @@ struct ScratchFolder::Nested : ScratchFolder {
 };
 
 inline platform::HostSettings SettingsFor(const ScratchFolder& folder) {
-  platform::HostSettings s;
-  s.video = "headless";
-  s.drives['C'] = folder.Path().string();
-  return s;
+  return support::HeadlessOn(folder.Path());
 }
 
 // How a run of the program ended: its exit status, and the screen and the current directory it
