@@ -172,12 +172,7 @@ void PrinterEmulation::Byte(std::uint8_t b) {
       } else {
         // The 9-pin command: eight pins in the first byte, the ninth in bit 7 of the second.
         columnByte_ = 0;
-        MakeRoomFor(columnWidth_);
-        for (int pin = 0; pin < 8; ++pin) {
-          if ((firstByte_ >> (7 - pin)) & 1) MarkDot(across_, down_ + kPinPitchRows * pin);
-        }
-        if (b & 0x80) MarkDot(across_, down_ + kPinPitchRows * 8);
-        across_ += columnWidth_;
+        GraphicsColumn(firstByte_, (b & 0x80) != 0);
       }
       if (--graphicsLeft_ <= 0) state_ = State::Text;
       return;
@@ -269,13 +264,12 @@ void PrinterEmulation::Parameters(std::uint8_t command) {
   if (graphicsLeft_ > 0) state_ = State::Graphics;
 }
 
-void PrinterEmulation::GraphicsColumn(std::uint8_t bits) {
+void PrinterEmulation::GraphicsColumn(std::uint8_t bits, bool ninthPin) {
   MakeRoomFor(columnWidth_);
-  if (bits != 0) {
-    for (int pin = 0; pin < 8; ++pin) {
-      if ((bits >> (7 - pin)) & 1) MarkDot(across_, down_ + kPinPitchRows * pin);
-    }
+  for (int pin = 0; pin < 8; ++pin) {
+    if ((bits >> (7 - pin)) & 1) MarkDot(across_, down_ + kPinPitchRows * pin);
   }
+  if (ninthPin) MarkDot(across_, down_ + kPinPitchRows * 8);
   across_ += columnWidth_;
 }
 

@@ -66,7 +66,8 @@ class PrinterEmulation {
   void Byte(std::uint8_t b);
   void Command(std::uint8_t command);
   void Parameters(std::uint8_t command);
-  void GraphicsColumn(std::uint8_t bits);
+  // One column of dots: the top eight pins from bit 7 (top) to bit 0, and the ninth below them.
+  void GraphicsColumn(std::uint8_t bits, bool ninthPin = false);
   void Character(std::uint8_t c);
   void LineFeed(int rows);
   void CarriageReturn() { across_ = 0; }
