@@ -151,6 +151,23 @@ std::string Show(Rgb c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
+// Looks again every 20 ms until done() holds or the timeout has passed; whether it holds.
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return done();
+}
+
+// The X, GL and D-Bus libraries keep allocations to the end of the process; in a sanitizer
+// build those would turn a window program's exit status into a leak report.
+std::string WithoutLeakReports() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+         "detect_leaks=0";
+}
+
 class XvfbWindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -203,13 +220,8 @@ class XvfbWindowTest : public testing::Test {
   void StartProbe(int scale, const std::string& script = {},
                   const std::vector<std::string>& extraEnv = {}) {
     log_ = dir_ / "probe.log";
-    // The X, GL and D-Bus libraries keep allocations to the end of the process; in a sanitizer
-    // build those would turn the probe's exit status into a leak report.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::vector<std::string> env = {
-        Env(), "KUBRANT_SCALE=" + std::to_string(scale), "SDL_AUDIODRIVER=dummy",
-        std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-            "detect_leaks=0"};
+    std::vector<std::string> env = {Env(), "KUBRANT_SCALE=" + std::to_string(scale),
+                                    "SDL_AUDIODRIVER=dummy", WithoutLeakReports()};
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     if (!script.empty()) {
       std::ofstream(dir_ / "input.script") << script;
@@ -217,8 +229,7 @@ class XvfbWindowTest : public testing::Test {
     }
     probe_ = Spawn({KUBRANT_SDL_PROBE, log_.string()}, env, -1, dir_);
     ASSERT_TRUE(WaitForLog("ready")) << "the probe's window did not come up";
-    window_ = Shell("xdotool search --sync --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
-    while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+    window_ = VisibleWindow(true);
     ASSERT_FALSE(window_.empty()) << "no KUBRANT window on " << display_;
     Shell("xdotool windowfocus --sync " + window_);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // mapped and drawn
@@ -234,17 +245,25 @@ class XvfbWindowTest : public testing::Test {
     return ReadHostFile(dir_ / "stderr.txt") + "\nlog:\n" + ReadHostFile(log_);
   }
 
+  // The id of the window titled KUBRANT, "" when none shows; `wait` waits for one to show.
+  std::string VisibleWindow(bool wait) const {
+    std::string id = Shell(std::string("xdotool search ") + (wait ? "--sync " : "") +
+                           "--onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
+    while (!id.empty() && id.back() == '\n') id.pop_back();
+    return id;
+  }
+
   bool WaitForLog(const std::string& line,
                   std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-      std::stringstream lines(ReadHostFile(log_));
-      std::string l;
-      while (std::getline(lines, l))
-        if (l == line) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return WaitUntil(
+        [&] {
+          std::stringstream lines(ReadHostFile(log_));
+          std::string l;
+          while (std::getline(lines, l))
+            if (l == line) return true;
+          return false;
+        },
+        timeout);
   }
 
   // The log's lines that start with prefix, the prefix and any trailing time stamp removed.
@@ -367,28 +386,22 @@ TEST_F(XvfbWindowTest, MouseCountsMickeysOnceTheFirstClickHasCapturedIt) {
     }
     return std::make_pair(dx, dy);
   };
-  auto waitUntil = [](const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return done();
-  };
   // The first click captures the pointer (the title says how to let it go) and is not passed on.
   Shell("xdotool mousemove --window " + window_ + " 320 240 click 1");
-  ASSERT_TRUE(waitUntil([this] {
+  ASSERT_TRUE(WaitUntil([this] {
     return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") != std::string::npos;
   }));
   Shell("xdotool mousemove_relative -- 40 0");
-  EXPECT_TRUE(waitUntil([&] { return motion().first >= 20; }));
+  EXPECT_TRUE(WaitUntil([&] { return motion().first >= 20; }));
   Shell("xdotool mousemove_relative -- 0 -20");
-  EXPECT_TRUE(waitUntil([&] { return motion().second <= -10; }));
+  EXPECT_TRUE(WaitUntil([&] { return motion().second <= -10; }));
   EXPECT_EQ(motion(), std::make_pair(20, -10));  // 2 pixels a mickey
   // A quick click is still seen pressed once.
   Shell("xdotool click 1");
-  EXPECT_TRUE(waitUntil([this] { return LogLines("buttons", false).size() >= 2; }));
+  EXPECT_TRUE(WaitUntil([this] { return LogLines("buttons", false).size() >= 2; }));
   // Ctrl+F10 lets the pointer go: motion no longer counts.
   Shell("xdotool key ctrl+F10");
-  EXPECT_TRUE(waitUntil([this] {
+  EXPECT_TRUE(WaitUntil([this] {
     return Shell("xdotool getwindowname " + window_).find("Ctrl+F10") == std::string::npos;
   }));
   Shell("xdotool mousemove_relative -- 40 40");
@@ -438,8 +451,7 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   // F12 writes the screen as the program drew it, 320 x 200, into the current folder.
   Shell("xdotool key F12");
   const fs::path shot = dir_ / "kubrant-0001.png";
-  for (int i = 0; i < 100 && !fs::exists(shot); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([&] { return fs::exists(shot); }, std::chrono::seconds(2));
   ASSERT_TRUE(fs::exists(shot));
   const std::string png = ReadHostFile(shot);
   ASSERT_GE(png.size(), 24u);
@@ -454,8 +466,7 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   // A second one never overwrites the first.
   Shell("xdotool key F12");
   const fs::path second = dir_ / "kubrant-0002.png";
-  for (int i = 0; i < 100 && !fs::exists(second); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([&] { return fs::exists(second); }, std::chrono::seconds(2));
   EXPECT_TRUE(fs::exists(second));
   Shell("xdotool key F10");
   ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
@@ -531,9 +542,7 @@ TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
 TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {
   StartProbe(1, "# typed by the script\ntype ab\nkey F3 Shift-F3\nwait 100\nkey Ctrl-A\n");
   // The script's five keys, then the live ones.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (LogLines("key", true).size() < 5 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([this] { return LogLines("key", true).size() >= 5; }, std::chrono::seconds(10));
   Shell("xdotool key z F10");
   ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
   EXPECT_EQ(LogLines("key", true),
@@ -546,21 +555,16 @@ TEST_F(XvfbWindowTest, TheEditorShowsItsScreenAtScaleAndReadsKeys) {
   const fs::path snap = dir_ / "title.png";
   log_ = dir_ / "unused.log";
   std::ofstream(dir_ / "title.script") << "snap " << snap.string() << "\n";
-  const char* asan = std::getenv("ASAN_OPTIONS");
   probe_ = Spawn({KUBRANT_PROGRAM},
                  {Env(), "KUBRANT_VIDEO=sdl", "KUBRANT_SCALE=2", "SDL_AUDIODRIVER=dummy",
                   "KUBRANT_DATA=" + std::string(KUBRANT_SOURCE_DIR) + "/data",
-                  "KUBRANT_SCRIPT=" + (dir_ / "title.script").string(),
-                  std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                      "detect_leaks=0"},
+                  "KUBRANT_SCRIPT=" + (dir_ / "title.script").string(), WithoutLeakReports()},
                  -1, dir_);
-  for (int i = 0; i < 500 && !fs::exists(snap); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  WaitUntil([&] { return fs::exists(snap); }, std::chrono::seconds(10));
   ASSERT_TRUE(fs::exists(snap)) << "the editor never waited for input: "
                                 << ReadHostFile(dir_ / "stderr.txt");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  window_ = Shell("xdotool search --onlyvisible --name '^KUBRANT' 2>/dev/null | head -n1");
-  while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+  window_ = VisibleWindow(false);
   ASSERT_FALSE(window_.empty());
   const Image shown = Screenshot("title");
 
