@@ -181,8 +181,7 @@ std::vector<MusicEvent> ParseMusic(std::string_view music, MusicState& state) {
 Speaker::Speaker(Frontend& frontend, const HostSettings& settings) : frontend_(frontend) {
   if (settings.soundLog && !settings.soundLog->empty()) {
     log_.open(*settings.soundLog, std::ios::out | std::ios::trunc);
-    logging_ = log_.is_open();
-    if (!logging_)
+    if (!log_.is_open())
       std::cerr << "kubrant: cannot write the sound log " << *settings.soundLog << "\n";
   }
 }
@@ -196,7 +195,7 @@ void Speaker::Queue(double frequencyHz, double soundMs, double lengthMs) {
   if (frequencyHz > 0.0 && soundMs > 0.0) {
     const auto startMs = static_cast<std::uint64_t>(std::llround(start));
     frontend_.QueueTone(startMs, frequencyHz, soundMs);
-    if (logging_) {
+    if (log_.is_open()) {
       char line[96];
       std::snprintf(line, sizeof line, "%llu %.2f %.2f\n", static_cast<unsigned long long>(startMs),
                     frequencyHz, soundMs);
