@@ -47,13 +47,9 @@ class MusicParser {
           events.push_back(note == 0 ? Rest(length) : Sound(NoteFrequency(note), length));
           break;
         }
-        case 'P': {
-          // A rest without a number lasts the current length.
-          const std::optional<int> n = Number();
-          if (n && (*n < 1 || *n > 64)) Invalid();
-          events.push_back(Rest(Dotted(LengthMs(n.value_or(state_.length)))));
+        case 'P':
+          events.push_back(Rest(NoteLengthMs()));
           break;
-        }
         case 'L':
           state_.length = Required(1, 64);
           break;
@@ -118,6 +114,13 @@ class MusicParser {
     return ms;
   }
 
+  // The length a note or rest may carry (1..64), the current length without one, then its dots.
+  double NoteLengthMs() {
+    const std::optional<int> n = Number();
+    if (n && (*n < 1 || *n > 64)) Invalid();
+    return Dotted(LengthMs(n.value_or(state_.length)));
+  }
+
   MusicEvent Note(char letter) {
     static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     int note = state_.octave * 12 + kSemitone[letter - 'A'] + 1;
@@ -129,9 +132,7 @@ class MusicParser {
       ++i_;
     }
     if (note < 1 || note > kHighestNote) Invalid();
-    const std::optional<int> n = Number();
-    if (n && (*n < 1 || *n > 64)) Invalid();
-    return Sound(NoteFrequency(note), Dotted(LengthMs(n.value_or(state_.length))));
+    return Sound(NoteFrequency(note), NoteLengthMs());
   }
 
   MusicEvent Sound(double hz, double lengthMs) const {
