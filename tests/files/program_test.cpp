@@ -59,8 +59,10 @@ class Program : public ::testing::Test {
     data.Write("KUBRANT.DOC", shell::testing::ManualFile());
   }
 
-  // Runs the kubrant program with the script; returns its exit status.
-  int Run(const std::string& script, const fs::path& drive) {
+  // Runs the kubrant program with the script, started in drive C: (`moreDrives` adds
+  // ";D=folder" and the like) with `arguments` on its command line; returns its exit status.
+  int Run(const std::string& script, const fs::path& drive, const std::string& moreDrives = "",
+          const std::string& arguments = "") {
     const fs::path scriptFile = work_.Path() / "script.txt";
     {
       std::ofstream out(scriptFile);
@@ -68,9 +70,9 @@ class Program : public ::testing::Test {
     }
     const std::string command =
         "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
-        scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() + "' KUBRANT_DATA='" +
-        data_.Path().string() + "' '" KUBRANT_PROGRAM "' > '" +
-        (work_.Path() / "log.txt").string() + "' 2>&1";
+        scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() + moreDrives +
+        "' KUBRANT_DATA='" + data_.Path().string() + "' '" KUBRANT_PROGRAM "' " + arguments +
+        " > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -241,13 +243,7 @@ TEST_F(Program, ModelNamedAtStartIsLoaded) {
 
   // Started with F=ROBOT.KBR: the file's model. (COPY.KBR is gone first, or the save would ask.)
   fs::remove(drive_.Path() / "COPY.KBR");
-  const fs::path scriptFile = work_.Path() / "script.txt";
-  { std::ofstream(scriptFile) << script; }
-  const std::string command = "cd '" + drive_.Path().string() +
-                              "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" + scriptFile.string() +
-                              "' KUBRANT_DATA='" + data_.Path().string() +
-                              "' '" KUBRANT_PROGRAM "' F=ROBOT.KBR > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_EQ(Run(script, drive_.Path(), "", "F=ROBOT.KBR"), 0);
   EXPECT_EQ(ReadHostFile(drive_.Path() / "COPY.KBR"),
             Bytes({2, 0, 0, 7, 0, 0, 0, 0, 4, 0, 4, 0, 9, 40}));
 }
@@ -347,14 +343,7 @@ TEST_F(Program, ChangeOfPathToADriveAloneKeepsThatDrivesDirectory) {
       "key Down\nkey Down\nkey Enter\n" + kClearPath + "type D:\nkey Enter\n" + picker +
       DumpLine("d-alone") + "key Esc\n" + "key Down\nkey Down\nkey Enter\n" + kClearPath +
       "type \\\nkey Enter\n" + picker + DumpLine("d-root") + "key Esc\nkey Esc\n";
-  const fs::path scriptFile = work_.Path() / "script.txt";
-  { std::ofstream(scriptFile) << script; }
-  const std::string command =
-      "cd '" + drive_.Path().string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
-      scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive_.Path().string() +
-      ";D=" + d.Path().string() + "' KUBRANT_DATA='" + data_.Path().string() +
-      "' '" KUBRANT_PROGRAM "' > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << Log();
+  ASSERT_EQ(Run(script, drive_.Path(), ";D=" + d.Path().string()), 0) << Log();
   EXPECT_EQ(TextAt(Dumped("c-models"), 3, 16, 9, 4, 7), "C:\\MODELS");
   EXPECT_EQ(TextAt(Dumped("d-alone"), 3, 17, 6, 4, 7), "D:\\SUB");
   EXPECT_EQ(TextAt(Dumped("d-root"), 3, 19, 3, 4, 7), "D:\\");
