@@ -57,7 +57,6 @@ bool Tried(Step step) {
 
 // The box over whatever is on the screen; the screen buffer keeps it meanwhile.
 bool BoxAndWait(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
-  Tried([&] { model::ErrorSound(platform); });
   if (!Tried([&] { platform.SaveRect(0, 0, 319, 199, state.ScreenBuffer()); })) return false;
   const bool shown = Tried([&] {
     platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], RasterOp::Replace);
@@ -110,11 +109,9 @@ void OutOfMemoryStop(platform::Platform& platform) {
 }
 
 bool ShowErrorBox(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
-  if (error.Number() == platform::kErrorOutOfMemory) {
-    // The error sound comes first here too; the box would be gone at once with the graphics.
-    Tried([&] { model::ErrorSound(platform); });
-    OutOfMemoryStop(platform);
-  }
+  // The error sound comes first for every error, out of memory too.
+  Tried([&] { model::ErrorSound(platform); });
+  if (error.Number() == platform::kErrorOutOfMemory) OutOfMemoryStop(platform);
   return BoxAndWait(state, platform, error);
 }
 
