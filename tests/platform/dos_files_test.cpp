@@ -2,8 +2,6 @@
 #include "kubrant/toolkit/platform/dos_files.h"
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 
 #include "kubrant/toolkit/platform/errors.h"
 #include "tests/support/host_files.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace kubrant::platform {
 namespace {
@@ -38,6 +37,7 @@ void WriteHostFile(const fs::path& path, const std::string& bytes) {
 
 using support::ReadHostFile;
 using support::ErrorOf;
+using support::TmpfsMount;
 
 std::vector<std::string> ListAll(DosFiles& files, const std::string& pattern) {
   std::vector<std::string> names;
@@ -335,56 +335,6 @@ TEST_F(DosFilesTest, RenameReplacesTheTargetInOneStep) {
   EXPECT_EQ(ErrorOf([&] { files.RenameFile("NONE.$$$", "ROBOT.KBR"); }), kErrorFileNotFound);
   EXPECT_EQ(ReadHostFile(root_ / "ROBOT.KBR"), "new model");
 }
-
-bool WriteProcFile(const char* path, const std::string& text) {
-  std::ofstream out(path);
-  out << text;
-  return static_cast<bool>(out.flush());
-}
-
-// Without root, a user namespace of our own may still let this process mount (it holds no
-// threads, which unshare needs). Each test runs in a process of its own, so nothing leaks.
-bool EnterOwnMountNamespace() {
-  const uid_t uid = ::geteuid();
-  const gid_t gid = ::getegid();
-  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-  WriteProcFile("/proc/self/setgroups", "deny");
-  if (!WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-      !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-    return false;
-  }
-  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
-// A tmpfs the test mounts; tests that need one skip when the system refuses mounting.
-class TmpfsMount {
- public:
-  TmpfsMount(const fs::path& at, const char* options) : at_(at) {
-    fs::create_directories(at);
-    int result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
-    if (result != 0 && errno == EPERM && ::geteuid() != 0 && EnterOwnMountNamespace()) {
-      result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
-    }
-    if (result == 0) {
-      mounted_ = true;
-    } else {
-      why_ = std::strerror(errno);
-    }
-  }
-  ~TmpfsMount() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-  const std::string& Why() const { return why_; }
-  bool MakeReadOnly() {
-    return ::mount("kubrant-test", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-  std::string why_;
-};
 
 TEST_F(DosFilesTest, ReadOnlyFilesystemGivesWriteProtected) {
   const fs::path disk = root_ / "DISK";
