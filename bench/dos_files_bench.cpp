@@ -16,26 +16,35 @@ namespace fs = std::filesystem;
 using kubrant::platform::DosFiles;
 using kubrant::platform::HostSettings;
 
-// A folder with the three kinds of file, made once for all benchmarks.
+// A new scratch folder with the three kinds of file.
+fs::path MakeFolder() {
+  std::string pattern = (fs::temp_directory_path() / "kubrant-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+  const fs::path f = pattern;
+  std::ofstream doc(f / "MANUAL.DOC", std::ios::binary);
+  for (int i = 0; i < 1599; ++i) {
+    doc << "\tA line of the manual, about sixty characters long, number " << i << "\r\n";
+  }
+  std::ofstream table(f / "SHAPES.DT2", std::ios::binary);
+  for (int s = 0; s < 332; ++s) {
+    table << "\"XAU4R4XBD4L4BE2XCP" << s % 16 << ",11\"," << s << ',' << s + 1 << ',' << s + 2
+          << ",0,0,0," << s << "\r\n";
+  }
+  std::ofstream pictures(f / "PICTURES.DT1", std::ios::binary);
+  pictures << std::string(125952, '\x5a');
+  return f;
+}
+
+// The folder, made once for all benchmarks and removed at exit.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "kubrant-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path f = pattern;
-    std::ofstream doc(f / "MANUAL.DOC", std::ios::binary);
-    for (int i = 0; i < 1599; ++i) {
-      doc << "\tA line of the manual, about sixty characters long, number " << i << "\r\n";
+  static const struct Scratch {
+    fs::path path = MakeFolder();
+    ~Scratch() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
     }
-    std::ofstream table(f / "SHAPES.DT2", std::ios::binary);
-    for (int s = 0; s < 332; ++s) {
-      table << "\"XAU4R4XBD4L4BE2XCP" << s % 16 << ",11\"," << s << ',' << s + 1 << ',' << s + 2
-            << ",0,0,0," << s << "\r\n";
-    }
-    std::ofstream pictures(f / "PICTURES.DT1", std::ios::binary);
-    pictures << std::string(125952, '\x5a');
-    return f;
-  }();
-  return folder;
+  } folder;
+  return folder.path;
 }
 
 HostSettings Settings() {

@@ -49,14 +49,21 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The data folder, made once and removed at exit.
 const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() /
-             ("kubrant-fuzz-data-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  return folder;
+  static const struct Scratch {
+    Scratch()
+        : path(std::filesystem::temp_directory_path() /
+               ("kubrant-fuzz-data-" + std::to_string(std::random_device{}()))) {
+      std::filesystem::create_directories(path);
+    }
+    ~Scratch() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+  } folder;
+  return folder.path;
 }
 
 }  // namespace
