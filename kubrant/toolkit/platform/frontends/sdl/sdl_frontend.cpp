@@ -50,8 +50,9 @@ constexpr const char* kGrabbedTitle = "KUBRANT - Ctrl+F10 releases the mouse";
 // Half periods of the adapter's blinking: the text cursor, and characters with attribute bit 7.
 constexpr std::uint64_t kCursorBlinkMs = 267;
 constexpr std::uint64_t kCharacterBlinkMs = 533;
-// Script lines arrive once the program has polled this long without finding input.
-constexpr std::uint64_t kQuietMsBeforeLine = 50;
+// Script lines arrive once the program has polled this long without finding input: the pace of
+// the headless runs, whose every quiet poll is 1 ms.
+constexpr std::uint64_t kQuietMsBeforeLine = ScriptPlayer::kQuietPollsBeforeStep;
 // Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did; keys
 // actually pressed are always kept.
 constexpr std::size_t kRepeatLimit = 15;
