@@ -11,6 +11,7 @@
 #include <string>
 
 #include "print_fixture.h"
+#include "tests/support/shipped_data.h"
 
 namespace kubrant::print {
 namespace {
@@ -20,7 +21,7 @@ using testing::ReadHostFile;
 using testing::ReadPng;
 using testing::TextAt;
 
-const fs::path kData = fs::path(KUBRANT_SOURCE_DIR) / "data";
+const fs::path kData = support::ShippedData();
 
 // Past the title screens, a small model: a row of blocks, one stacked, one further back.
 const std::string kModel =
@@ -31,9 +32,8 @@ const std::string kToBegin = " Down Down Down Down";  // PRINTER= to BEGIN PRINT
 class PrintProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"}) {
-      if (!fs::exists(kData / name)) GTEST_SKIP() << "no " << name << " in data/";
-    }
+    if (!support::AllDataFiles(kData))
+      GTEST_SKIP() << "the shipped data files are not all in data/";
   }
 
   int Run(const std::string& script, const std::string& printer = {}) {
