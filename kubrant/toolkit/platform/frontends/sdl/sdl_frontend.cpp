@@ -540,8 +540,10 @@ class SdlFrontend::Impl {
         const TextCell& cell = screen.Cell(row, column);
         const bool cursorCell = row == screen.textRow && column == screen.textColumn;
         const std::uint32_t background = Argb(TextColourToRgb((cell.attribute >> 4) & 7));
-        std::uint32_t foreground = Argb(TextColourToRgb(cell.attribute & 15));
-        if ((cell.attribute & 0x80) != 0 && !blinkPhase) foreground = background;
+        const std::uint32_t ink = Argb(TextColourToRgb(cell.attribute & 15));
+        // A blinking character in its hidden phase; the cursor keeps the cell's colour.
+        const std::uint32_t foreground =
+            (cell.attribute & 0x80) != 0 && !blinkPhase ? background : ink;
         const auto glyph = Glyph8x16(cell.character);
         const bool cursorHere = cursorOn && cursorCell;
         for (int y = 0; y < 16; ++y) {
@@ -551,8 +553,7 @@ class SdlFrontend::Impl {
           std::uint32_t* out = &pixels_[static_cast<std::size_t>((row - 1) * 16 + y) *
                                             static_cast<std::size_t>(width) +
                                         static_cast<std::size_t>((column - 1) * 8)];
-          const std::uint32_t on =
-              cursorLine ? Argb(TextColourToRgb(cell.attribute & 15)) : foreground;
+          const std::uint32_t on = cursorLine ? ink : foreground;
           for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? on : background;
         }
       }
