@@ -7,15 +7,15 @@
 
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
-#include "tools/datagen/shapes/library.h"
+#include "tests/datagen/shapes_fixture.h"
 #include "tests/support/host_files.h"
+#include "tools/datagen/shapes/library.h"
 
 namespace kubrant::datagen::shapes {
 namespace {
 
 TEST(CommittedShapes, EqualAFreshGeneration) {
-  std::string fresh =
-      Dt2Text(BuildLibraryFromFile(KUBRANT_SOURCE_DIR "/data/src/shapes/shapes.txt"));
+  const std::string fresh = Dt2Text(testing::Shapes());
   EXPECT_TRUE(support::ReadHostFile(KUBRANT_SOURCE_DIR "/data/KUBRANT.DT2") == fresh)
       << "data/KUBRANT.DT2 is stale: run kubrant-datagen shapes data/src/shapes/shapes.txt "
          "data/KUBRANT.DT2 docs/shapes.png";

@@ -6,15 +6,13 @@
 
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/datagen/shapes_fixture.h"
 #include "tools/datagen/shapes/library.h"
 
 namespace kubrant::datagen::shapes {
 namespace {
 
-const Library& Shapes() {
-  static const Library lib = BuildLibraryFromFile(KUBRANT_SOURCE_DIR "/data/src/shapes/shapes.txt");
-  return lib;
-}
+using testing::Shapes;
 
 // The colour fields filled in as the block drawing does: each X, Y or Z and the character
 // after it become the two digits of the face colour; the scan goes on after the first digit.

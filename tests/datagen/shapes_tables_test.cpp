@@ -7,15 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "tests/datagen/shapes_fixture.h"
 #include "tools/datagen/shapes/library.h"
 
 namespace kubrant::datagen::shapes {
 namespace {
 
-const Library& Shapes() {
-  static const Library lib = BuildLibraryFromFile(KUBRANT_SOURCE_DIR "/data/src/shapes/shapes.txt");
-  return lib;
-}
+using testing::Shapes;
 
 const Shape& At(int s) { return Shapes().shapes[static_cast<std::size_t>(s)]; }
 
