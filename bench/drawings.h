@@ -24,6 +24,9 @@ inline std::string SpanString() {
 // The mark of an empty floor column.
 inline constexpr std::string_view kFloorMark = "C11 BR2 E3 BR2 G3 BR2 E3 BR2 G3 BR2  E3 ";
 
+// The drawing every shape gets when data/ has no KUBRANT.DT2: a plain box in the three fields.
+inline constexpr std::string_view kPlainBox = "CX1 R11 CY1 U9 CZ1 L11 D9";
+
 // The 332 drawing strings of the shipped KUBRANT.DT2; none when it is not in data/.
 inline std::vector<std::string> ShippedShapeStrings() {
   const std::string s = support::ReadHostFile(support::ShippedData() / "KUBRANT.DT2");

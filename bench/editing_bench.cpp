@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/drawings.h"
 #include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/program_state.h"
@@ -23,7 +24,7 @@ struct FullGrid : support::ShippedScreen {
     shipped = support::LoadShippedTables(*state, *platform);
     if (!shipped) {
       for (int s = 1; s <= model::kShapeCount; ++s)
-        state->shapes.ShapeDrawing[s] = "CX1 R11 CY1 U9 CZ1 L11 D9";
+        state->shapes.ShapeDrawing[s] = bench::kPlainBox;
     }
     for (int z = 0; z < model::kGridDepth; ++z)
       for (int y = 0; y < model::kGridHeight; ++y)

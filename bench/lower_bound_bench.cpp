@@ -41,7 +41,7 @@ struct Shipped : support::ShippedScreen {
   Shipped() {
     if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s)
-        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = "CX1 R11 CY1 U9 CZ1 L11 D9";
+        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = bench::kPlainBox;
     }
   }
 };

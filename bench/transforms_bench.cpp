@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/drawings.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/program_state.h"
@@ -35,7 +36,7 @@ struct Editor : support::ShippedScreen {
     support::SolidPicture(p[model::Picture::MiniMapCursor], 2, 2, 15);
     if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s) {
-        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = "CX1 R11 CY1 U9 CZ1 L11 D9";
+        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = bench::kPlainBox;
         for (int k = 1; k <= model::kTransformCount; ++k)
           state->shapes.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
               static_cast<std::int16_t>(s);
