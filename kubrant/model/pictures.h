@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kubrant/model/glyph_images.h"
 #include "kubrant/toolkit/platform/image_buffer.h"
 
 namespace kubrant::model {
@@ -45,7 +46,8 @@ inline constexpr std::array<std::uint16_t, kPictureCount + 1> kPictureCapacityWo
     0,    16002, 54,   54,  54,  6,    6,   6,    8322, 8098, 98,   98,  674,
     2882, 2162,  2306, 898, 898, 1730, 578, 1106, 898,  104,  5762, 8002};
 
-inline constexpr std::size_t kGlyphBlockOffset = 32004;  // right after picture 1
+// The glyph block lies right after picture 1.
+inline constexpr std::size_t kGlyphBlockOffset = 2u * kPictureCapacityWords[1];
 // Bytes of KUBRANT.DT1 that are read; anything after them is ignored.
 inline constexpr std::size_t kDt1Bytes = 125952;
 
@@ -54,7 +56,7 @@ constexpr std::size_t PictureOffset(int n) {
   std::size_t at = 0;
   for (int i = 1; i < n && i <= kPictureCount; ++i) {
     at += 2u * kPictureCapacityWords[i];
-    if (i == 1) at += 4356;  // the glyph block follows picture 1
+    if (i == 1) at += kGlyphBlockBytes;  // the glyph block follows picture 1
   }
   return at;
 }
