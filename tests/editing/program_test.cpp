@@ -2,10 +2,7 @@
 // raw screen dumps it writes: what a user would see after each step.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +22,7 @@ namespace fs = std::filesystem;
 // The shipped data files, or the folder KUBRANT_DATA names (to try data files not yet committed).
 const fs::path kData = std::getenv("KUBRANT_DATA") != nullptr
                            ? fs::path(std::getenv("KUBRANT_DATA"))
-                           : fs::path(KUBRANT_SOURCE_DIR) / "data";
+                           : support::ShippedData();
 
 // The raw dump of the graphics screen: "G", 64000 colour numbers, 16 palette values.
 struct Dump {

@@ -2,7 +2,6 @@
 // data files, driven by a script, checked through the model file it saves and its screen dumps.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
