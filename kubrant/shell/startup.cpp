@@ -122,9 +122,9 @@ void StartUp(ProgramState& state, platform::Platform& platform) {
   state.GroupColour.fill(37);
   state.pickerPosition = PickerPosition{0, 4, 1};
 
-  // Drive and directory come from two readings of the same string.
-  const std::string drive = platform.CurrentDirectory().substr(0, 2);
+  // "C:\MODELS": the drive is its first two characters, the directory the rest.
   const std::string whole = platform.CurrentDirectory();
+  const std::string drive = whole.substr(0, 2);
   const std::string directory = whole.size() > 2 ? whole.substr(2) : std::string{};
   s.startDrive = s.storedDrive = drive;
   s.startDirectory = s.storedDirectory = directory;
