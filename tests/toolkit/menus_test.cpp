@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kubrant/toolkit/input_reader.h"
+#include "tests/support/keys.h"
 #include "toolkit_fixture.h"
 
 namespace kubrant::toolkit::testing {
@@ -126,8 +127,8 @@ TEST_P(MenuTable, SelectionMovesOverEnabledRows) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(Pixel(8, 8 * (r - 1)), r == m.endRow ? 15 : 0) << r;
 }
 
-const std::string kDown = ExtendedKey(80);
-const std::string kUp = ExtendedKey(72);
+using support::keys::kDown;
+using support::keys::kUp;
 
 INSTANTIATE_TEST_SUITE_P(
     Menus, MenuTable,

@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/keys.h"
 #include "toolkit_fixture.h"
 
 namespace kubrant::toolkit::testing {
 namespace {
 
 using platform::ExtendedKey;
+using support::keys::kDel;
+using support::keys::kEnd;
+using support::keys::kEnter;
+using support::keys::kEsc;
+using support::keys::kHome;
+using support::keys::kLeft;
+using support::keys::kRight;
 
-const std::string kLeft = ExtendedKey(75);
-const std::string kRight = ExtendedKey(77);
-const std::string kHome = ExtendedKey(71);
-const std::string kEnd = ExtendedKey(79);
-const std::string kDel = ExtendedKey(83);
-const std::string kEnter = "\r";
-const std::string kEsc = "\x1b";
 const std::string kBackspace = "\b";
 
 constexpr int kRow = 12;
