@@ -184,12 +184,6 @@ TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
   EXPECT_FALSE(player.ApplyNext(keyboard, mouse, hooks));
 }
 
-}  // namespace
-}  // namespace kubrant::platform
-
-namespace kubrant::platform {
-namespace {
-
 TEST(ScriptPlayer, UnreadMotionStopsAtTheEndsOfTheDriversCounters) {
   std::string script;
   for (int i = 0; i < 5; ++i) script += "mouse 32767 -32767\n";
@@ -201,12 +195,6 @@ TEST(ScriptPlayer, UnreadMotionStopsAtTheEndsOfTheDriversCounters) {
   EXPECT_EQ(mouse.pendingDx, 32767);
   EXPECT_EQ(mouse.pendingDy, -32768);
 }
-
-}  // namespace
-}  // namespace kubrant::platform
-
-namespace kubrant::platform {
-namespace {
 
 TEST(ScriptPlayer, QuietPollsPaceTheStepsAndFoundInputStartsTheCountAgain) {
   ScriptPlayer player = ScriptPlayer::Parse("key a\n");
