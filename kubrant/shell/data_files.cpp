@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "kubrant/files/model_file.h"
 #include "kubrant/model/background.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/glyph_images.h"
@@ -170,8 +171,8 @@ void LoadHelpPages(ProgramState& state, Platform& platform) {
     for (int page = 1; page <= kHelpPages; ++page) {
       const std::string place = "KUBRANT.HLP page " + std::to_string(page);
       const std::string length = ReadExactly(platform, 1, 2, place);
-      const unsigned n = static_cast<unsigned>(static_cast<std::uint8_t>(length[0])) * 256u +
-                         static_cast<std::uint8_t>(length[1]);
+      const unsigned n = files::GetWordBE(static_cast<std::uint8_t>(length[0]),
+                                          static_cast<std::uint8_t>(length[1]));
       if (n > 32767u) platform::Raise(platform::kErrorOverflow, place);
       state.helpPages[page] = ReadExactly(platform, 1, n, place);
     }
