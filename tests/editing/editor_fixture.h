@@ -32,6 +32,7 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/keys.h"
 #include "tests/support/paced_frontend.h"
+#include "tests/support/pictures.h"
 
 namespace kubrant::editing::testing {
 
@@ -84,10 +85,10 @@ struct Editor : ::testing::Test {
     }
   }
 
-  // A w x h picture of one colour drawn at the top-left corner and saved into buffer.
-  void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
-    platform.FillBox(0, 0, w - 1, h - 1, colour);
-    platform.SaveRect(0, 0, w - 1, h - 1, buffer);
+  // A w x h picture of one colour.
+  static void Solid(platform::ImageBuffer& buffer, int w, int h, int colour) {
+    if (!support::SolidPicture(buffer, w, h, colour))
+      ADD_FAILURE() << "a " << w << " x " << h << " picture does not fit its buffer";
   }
 
   void MakePictures() {
