@@ -12,6 +12,7 @@
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/platform/dos_files.h"
 
 namespace kubrant::files {
 namespace {
@@ -25,7 +26,8 @@ std::uint8_t Byte(std::string_view bytes, std::size_t at) {
 // The first of ~KB00000.$$$, ~KB00001.$$$, ... that the current directory does not hold. The
 // temporary file sits beside the model, so the rename that replaces the model never crosses
 // disks, and it never takes the name of a file already there: a user's own file of that name
-// (the entry field accepts "~" and "$") would otherwise be overwritten and then removed.
+// (the entry field accepts "~" and "$") would otherwise be overwritten and then removed. With
+// every name taken there are too many files.
 std::string FreeTemporaryName(platform::Platform& platform) {
   for (int i = 0; i < kTemporaryNames; ++i) {
     std::string digits = std::to_string(i);
@@ -33,7 +35,7 @@ std::string FreeTemporaryName(platform::Platform& platform) {
     std::string name = std::string(kTemporaryPrefix) + digits + std::string(kSaveExtension);
     if (platform.FindFirst(name).empty()) return name;
   }
-  platform::Raise(kErrorNoTemporaryName, "SaveModel");
+  platform::Raise(platform::kErrorTooManyFiles, "SaveModel");
 }
 
 // Runs an operation whose own failure no longer matters because an earlier one is being

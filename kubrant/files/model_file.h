@@ -30,8 +30,6 @@ inline constexpr std::string_view kModelExtension = ".KBR";
 inline constexpr std::string_view kTemporaryPrefix = "~KB";
 inline constexpr std::string_view kSaveExtension = ".$$$";
 inline constexpr int kTemporaryNames = 1000;
-// Raised when every temporary name is taken ("too many files").
-inline constexpr int kErrorNoTemporaryName = 67;
 
 // A 16-bit value as two bytes, high byte first, and back.
 std::array<std::uint8_t, 2> PutWordBE(std::uint16_t value);
