@@ -11,6 +11,7 @@
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/image_buffer.h"
+#include "tests/support/pictures.h"
 #include "tools/datagen/pictures/canvas.h"
 #include "tools/datagen/pictures/picture_file.h"
 
@@ -37,21 +38,7 @@ inline const platform::ImageBuffer& Pic(model::Picture p) {
   return Fresh().set.picture[static_cast<std::size_t>(p)];
 }
 
-// Colour number of pixel (x, y) of a picture, -1 outside it.
-inline int PixelOf(const platform::ImageBuffer& b, int x, int y) {
-  const int w = b.Width();
-  const int h = b.Height();
-  if (x < 0 || y < 0 || x >= w || y >= h) return -1;
-  const int slice = (w + 7) / 8;
-  const auto bytes = b.Bytes();
-  int colour = 0;
-  for (int k = 0; k < 4; ++k) {  // slices: plane 3, 2, 1, 0
-    const std::size_t at = 4 + static_cast<std::size_t>(y) * 4 * slice +
-                           static_cast<std::size_t>(k) * slice + static_cast<std::size_t>(x / 8);
-    if ((bytes[at] >> (7 - x % 8)) & 1) colour |= 1 << (3 - k);
-  }
-  return colour;
-}
+using support::PixelOf;
 
 // Colour at screen pixel (x, y) of a picture drawn with its top-left corner at place.
 inline int ScreenPixel(model::Picture p, int x, int y) {

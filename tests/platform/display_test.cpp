@@ -14,6 +14,7 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
 #include "tests/support/host_files.h"
+#include "tests/support/pictures.h"
 
 namespace kubrant::platform {
 namespace {
@@ -332,18 +333,6 @@ TEST_F(DisplayTest, PutImageXorTwiceRestoresTheScreen) {
   EXPECT_EQ(platform_.GetScreen().pixels, before.pixels);
 }
 
-// Decodes `bytes` as a picture of width w, the way the layout reads.
-int DecodedPixel(std::span<const std::uint8_t> bytes, int w, int x, int y) {
-  const int slice = (w + 7) / 8;
-  const std::size_t row = 4 + static_cast<std::size_t>(y) * 4 * static_cast<std::size_t>(slice);
-  int colour = 0;
-  for (int plane = 3; plane >= 0; --plane) {
-    const std::uint8_t b = bytes[row + static_cast<std::size_t>((3 - plane) * slice + x / 8)];
-    if ((b >> (7 - x % 8)) & 1) colour |= 1 << plane;
-  }
-  return colour;
-}
-
 TEST_F(DisplayTest, LoweredWidthReadsTheRowsWithTheShorterSliceLength) {
   Scribble(9);
   ImageBuffer buffer(ImageBuffer::WordsFor(24, 6));
@@ -353,7 +342,7 @@ TEST_F(DisplayTest, LoweredWidthReadsTheRowsWithTheShorterSliceLength) {
   platform_.PutImage(50, 60, buffer, RasterOp::Replace);
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) {
-      ASSERT_EQ(platform_.ReadPixel(50 + x, 60 + y), DecodedPixel(buffer.Bytes(), 8, x, y))
+      ASSERT_EQ(platform_.ReadPixel(50 + x, 60 + y), support::PixelOf(buffer, x, y))
           << x << "," << y;
     }
     EXPECT_EQ(platform_.ReadPixel(58, 60 + y), 0);
