@@ -355,6 +355,9 @@ void RedrawFrom(ProgramState& state, platform::Platform& platform, int x0, int y
     visited[ModelGrid::Index(x, y, z)] = true;
     queue.QueuePut(x, y, z);
   };
+  auto follow = [&](int x, int y, int z) {
+    if (InGrid(x, y, z) && occupied(x, y, z) && !seen(x, y, z)) take(x, y, z);
+  };
 
   take(x0, y0, z0);
   for (;;) {
@@ -366,18 +369,13 @@ void RedrawFrom(ProgramState& state, platform::Platform& platform, int x0, int y
     DrawCell(state, platform, x, y, z);
     ++scratch.cellsRedrawn;
 
-    if (x + 1 < kGridWidth && occupied(x + 1, y, z) && !seen(x + 1, y, z)) take(x + 1, y, z);
-    if (y + 1 < kGridHeight && occupied(x, y + 1, z) && !seen(x, y + 1, z)) take(x, y + 1, z);
-    if (x + 1 < kGridWidth && y + 1 < kGridHeight && occupied(x + 1, y + 1, z) &&
-        !seen(x + 1, y + 1, z)) {
-      take(x + 1, y + 1, z);
-    }
-    if (z - 1 >= 0 && occupied(x, y, z - 1) && !seen(x, y, z - 1)) {
-      take(x, y, z - 1);
-    } else if (z - 2 >= 0 && occupied(x, y, z - 2) && !seen(x, y, z - 1)) {
-      // The row in between is empty: pass through it to the block two rows nearer.
-      take(x, y, z - 1);
-    }
+    follow(x + 1, y, z);
+    follow(x, y + 1, z);
+    follow(x + 1, y + 1, z);
+    // The cell one row nearer is taken when it holds a block, or, empty, to pass through it to
+    // a block two rows nearer.
+    const bool nearer = z >= 1 && (occupied(x, y, z - 1) || (z >= 2 && occupied(x, y, z - 2)));
+    if (nearer && !seen(x, y, z - 1)) take(x, y, z - 1);
   }
 }
 
