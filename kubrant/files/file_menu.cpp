@@ -101,16 +101,12 @@ bool SaveAction(ProgramState& state, platform::Platform& platform) {
 void DrawPickerFrame(platform::Platform& platform) {
   platform.DrawBox(0, 0, 319, 199, 11);
   platform.FillBox(1, 1, 318, 198, 7);
+  // A three-pixel raised edge: white along the top and the right, dark grey along the left and
+  // the bottom. No pixel of one step is drawn by another, so the order of the lines is free.
   for (int i = 1; i <= 3; ++i) {
     platform.DrawLine(i, i, 319 - i, i, 15);
-  }
-  for (int i = 1; i <= 3; ++i) {
     platform.DrawLine(319 - i, i, 319 - i, 199 - i, 15);
-  }
-  for (int i = 1; i <= 3; ++i) {
     platform.DrawLine(i, i + 1, i, 199 - i, 8);
-  }
-  for (int i = 1; i <= 3; ++i) {
     platform.DrawLine(i, 199 - i, 318 - i, 199 - i, 8);
   }
 }
