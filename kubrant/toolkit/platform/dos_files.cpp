@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/printer.h"
 
@@ -26,28 +27,6 @@ enum Kind { kByte = 0, kInput = 1, kOutput = 2, kDevice = 3 };
 
 [[noreturn]] void RaiseHost(int hostErrno, const char* place) {
   Raise(MapHostError(hostErrno), place);
-}
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCase(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = Upper(c);
-  return out;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 // Whether a path ends in a name at all ("", "C:" and "\MODELS\" do not).
@@ -71,7 +50,7 @@ std::string FieldForm(std::string_view name) {
         for (std::size_t k = i; k < width; ++k) out[start + k] = '?';
         return;
       }
-      out[start + i] = Upper(field[i]);
+      out[start + i] = AsciiUpper(field[i]);
     }
   };
   const std::size_t dot = name.find('.');
@@ -271,7 +250,7 @@ struct DosFiles::OpenFile {
 DosFiles::DosFiles(const HostSettings& settings) {
   const std::string start = StartFolder();
   for (const auto& [letter, folder] : settings.drives) {
-    const char l = Upper(letter);
+    const char l = AsciiUpper(letter);
     if (l < 'A' || l > 'Z' || folder.empty()) continue;
     drives_[l] = DriveOn(start, folder);
   }
@@ -294,7 +273,7 @@ DosFiles::DosFiles(const HostSettings& settings) {
       rest.remove_prefix(part.size());
       if (part.empty()) continue;
       if (!IsDosName(part)) fits = false;
-      parts.push_back(UpperCase(part));
+      parts.push_back(AsciiUpperCase(part));
     }
     if (!fits) continue;
     bestLength = drive.realRoot.size();
@@ -326,7 +305,7 @@ DosFiles::~DosFiles() {
 }
 
 const DosFiles::Drive& DosFiles::DriveOf(char letter, const char* place) const {
-  const auto it = drives_.find(Upper(letter));
+  const auto it = drives_.find(AsciiUpper(letter));
   if (it == drives_.end()) Raise(kErrorInvalidArgument, place);
   return it->second;
 }
@@ -336,7 +315,7 @@ DosFiles::DosPath DosFiles::Parse(std::string_view text, const char* place) cons
   DosPath path;
   path.drive = currentDrive_;
   if (s.size() >= 2 && s[1] == ':') {
-    path.drive = Upper(s[0]);
+    path.drive = AsciiUpper(s[0]);
     s.remove_prefix(2);
   }
   DriveOf(path.drive, place);
@@ -352,7 +331,7 @@ DosFiles::DosPath DosFiles::Parse(std::string_view text, const char* place) cons
       path.parts.pop_back();
       continue;
     }
-    path.parts.push_back(UpperCase(part));
+    path.parts.push_back(AsciiUpperCase(part));
   }
   return path;
 }
@@ -538,7 +517,6 @@ std::string DosFiles::ReadBytes(int n, std::int64_t count) {
 
 namespace {
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 // Both field reads skip leading blanks and line ends, and a field must follow.
@@ -590,7 +568,7 @@ double DosFiles::ReadNumberField(int n) {
   if (token.empty()) return 0.0;  // an empty field between two commas reads as 0
 
   double value = 0.0;
-  if (token.size() > 2 && token[0] == '&' && Upper(token[1]) == 'H') {
+  if (token.size() > 2 && token[0] == '&' && AsciiUpper(token[1]) == 'H') {
     const std::string digits = token.substr(2);
     if (digits.size() > 8 ||
         digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
@@ -813,7 +791,7 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
       if (!Within(RealPath(full), drive.realRoot) || ::stat(full.c_str(), &st) != 0) continue;
     }
     if (!S_ISREG(st.st_mode)) continue;  // attribute 0: normal files only
-    found_.push_back(UpperCase(host));
+    found_.push_back(AsciiUpperCase(host));
   }
   ::closedir(d);
   std::sort(found_.begin(), found_.end());
@@ -847,7 +825,7 @@ void DosFiles::ChangeDrive(std::string_view drive) {
   const Drive& target = DriveOf(d.front(), place);
   struct stat st {};
   if (::stat(target.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) Raise(kErrorNotReady, place);
-  currentDrive_ = Upper(d.front());
+  currentDrive_ = AsciiUpper(d.front());
 }
 
 void DosFiles::ChangeDirectory(std::string_view path) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/errors.h"
 
 namespace kubrant::platform {
@@ -96,10 +97,7 @@ class Parser {
   void SkipBlanks() {
     while (p_ != end_ && *p_ == ' ') ++p_;
   }
-  char NextUpper() {
-    const char c = *p_++;
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  char NextUpper() { return AsciiUpper(*p_++); }
   bool Take(char c) {
     SkipBlanks();
     if (p_ != end_ && *p_ == c) {
@@ -109,7 +107,7 @@ class Parser {
     return false;
   }
   bool TakeUpper(char c) {
-    if (p_ != end_ && (*p_ == c || *p_ == c - 'A' + 'a')) {
+    if (p_ != end_ && AsciiUpper(*p_) == c) {
       ++p_;
       return true;
     }

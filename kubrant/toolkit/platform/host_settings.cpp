@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "kubrant/toolkit/platform/ascii.h"
+
 namespace kubrant::platform {
 
 namespace {
@@ -17,17 +19,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 }  // namespace
@@ -59,7 +50,7 @@ std::map<char, std::string> HostSettings::ParseDrives(std::string_view text,
     std::string path;
     if (folder.front() != '/') path.append(startFolder).append("/");
     path.append(folder);
-    drives[static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])))] = path;
+    drives[AsciiUpper(letter[0])] = path;
   }
   return drives;
 }
@@ -71,7 +62,7 @@ static std::string InstalledDataFolder() {
   namespace fs = std::filesystem;
   std::error_code error;
   for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-    if (EqualsIgnoringCase(it->path().filename().string(), "KUBRANT.DT1")) return {};
+    if (EqualIgnoringCase(it->path().filename().string(), "KUBRANT.DT1")) return {};
   }
   error.clear();
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
@@ -108,8 +99,8 @@ HostSettings HostSettings::FromEnvironment() {
   }
   if (const char* v = std::getenv("KUBRANT_FULLSCREEN")) {
     const std::string_view f = Trim(v);
-    s.fullscreen = f == "1" || EqualsIgnoringCase(f, "yes") || EqualsIgnoringCase(f, "true") ||
-                   EqualsIgnoringCase(f, "on");
+    s.fullscreen = f == "1" || EqualIgnoringCase(f, "yes") || EqualIgnoringCase(f, "true") ||
+                   EqualIgnoringCase(f, "on");
   }
   return s;
 }

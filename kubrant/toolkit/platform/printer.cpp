@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/errors.h"
 
 extern char** environ;
@@ -28,19 +29,12 @@ constexpr int kMaxPrintNumber = 999;
 
 [[noreturn]] void PrinterError() { Raise(kErrorPrinter, "Printer"); }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // nnn of a host name PRINTnnn.PRN in any case, or -1.
 int PrintNumber(const char* name) {
   const std::string_view s(name);
-  if (s.size() != 12) return -1;
-  const std::string_view head = "PRINT";
-  const std::string_view tail = ".PRN";
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    if (Upper(s[i]) != head[i]) return -1;
-  }
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    if (Upper(s[8 + i]) != tail[i]) return -1;
+  if (s.size() != 12 || !EqualIgnoringCase(s.substr(0, 5), "PRINT") ||
+      !EqualIgnoringCase(s.substr(8), ".PRN")) {
+    return -1;
   }
   int number = 0;
   for (std::size_t i = 5; i < 8; ++i) {

@@ -9,6 +9,8 @@
 #include <limits>
 #include <sstream>
 
+#include "kubrant/toolkit/platform/ascii.h"
+
 namespace kubrant::platform {
 
 namespace {
@@ -37,16 +39,6 @@ constexpr std::array<NamedKey, 15> kNamedKeys{{
     {"Del", std::string_view("\0\x53", 2)},
 }};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-  return s.size() >= prefix.size() && SameIgnoringCase(s.substr(0, prefix.size()), prefix);
-}
-
 // "F<n>" with n in 1..last, else 0.
 int FunctionKeyNumber(std::string_view s, int last) {
   if (s.size() < 2 || s.size() > 3 || (s[0] != 'F' && s[0] != 'f')) return 0;
@@ -54,14 +46,6 @@ int FunctionKeyNumber(std::string_view s, int last) {
   auto [end, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), n);
   if (ec != std::errc() || end != s.data() + s.size() || s[1] == '0') return 0;
   return n >= 1 && n <= last ? n : 0;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 std::vector<std::string_view> Words(std::string_view s) {
@@ -98,11 +82,11 @@ std::optional<std::string> KeyTextForName(std::string_view name) {
     return std::nullopt;
   }
   for (const NamedKey& key : kNamedKeys) {
-    if (SameIgnoringCase(name, key.name)) return std::string(key.text);
+    if (EqualIgnoringCase(name, key.name)) return std::string(key.text);
   }
   if (StartsWithIgnoringCase(name, "Ctrl-") && name.size() == 6 &&
       std::isalpha(static_cast<unsigned char>(name[5]))) {
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[5])) - 'A' + 1));
+    return std::string(1, static_cast<char>(AsciiUpper(name[5]) - 'A' + 1));
   }
   // Function keys: F1..F10 are scan codes 59..68, F11 and F12 133 and 134; the shifted sets
   // follow one another in tens from 84 (Shift), 94 (Ctrl) and 104 (Alt).
@@ -198,7 +182,7 @@ ScriptPlayer ScriptPlayer::Parse(std::string_view text, const std::string& sourc
       step.ms = static_cast<std::uint64_t>(*ms);
       steps.push_back(step);
     } else if (command == "snap" || command == "dump") {
-      std::string_view file = Trim(rest);
+      std::string_view file = TrimBlanks(rest);
       if (file.empty()) fail(std::string(command) + " needs a file name");
       step.kind = command == "snap" ? ScriptStepKind::Snap : ScriptStepKind::Dump;
       step.file = std::string(file);

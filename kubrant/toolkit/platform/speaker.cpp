@@ -6,6 +6,7 @@
 #include <iostream>
 #include <optional>
 
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/errors.h"
 
 namespace kubrant::platform {
@@ -30,7 +31,7 @@ class MusicParser {
     while (true) {
       SkipBlanks();
       if (i_ >= s_.size()) break;
-      const char c = Upper(s_[i_++]);
+      const char c = AsciiUpper(s_[i_++]);
       switch (c) {
         case 'A':
         case 'B':
@@ -76,12 +77,8 @@ class MusicParser {
   }
 
  private:
-  static char Upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-
   void SkipBlanks() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t')) ++i_;
+    while (i_ < s_.size() && IsBlank(s_[i_])) ++i_;
   }
 
   std::optional<int> Number() {
@@ -142,7 +139,7 @@ class MusicParser {
 
   void Mode() {
     if (i_ >= s_.size()) Invalid();
-    switch (Upper(s_[i_++])) {
+    switch (AsciiUpper(s_[i_++])) {
       case 'N':
         state_.articulation = 7.0 / 8.0;
         break;
