@@ -16,6 +16,7 @@ namespace {
 using files::testing::FilesTest;
 using files::testing::TextAt;
 using platform::PlatformError;
+using shell::testing::ExitStatusOf;
 
 TEST(ErrorMessage, TableAndDefault) {
   const struct {
@@ -126,12 +127,7 @@ TEST_F(Trap, ModelNamedAtStartThatCannotBeReadShowsTheBoxOverTheEditingScreen) {
 }
 
 TEST_F(Trap, OutOfMemoryEndsTheProgramInTheTextMode) {
-  int status = -1;
-  try {
-    Trapped(*state_, platform_, [] { throw std::bad_alloc(); });
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
-  }
+  int status = ExitStatusOf([&] { Trapped(*state_, platform_, [] { throw std::bad_alloc(); }); });
   EXPECT_EQ(status, kExitOutOfMemory);
   const platform::Screen& screen = platform_.GetScreen();
   EXPECT_EQ(screen.mode, platform::VideoMode::Text);
@@ -141,13 +137,10 @@ TEST_F(Trap, OutOfMemoryEndsTheProgramInTheTextMode) {
   EXPECT_EQ(screen.Cell(5, 1).character, 200);
 
   // Error 7 from the platform does the same, after the error sound.
-  status = -1;
   frontend_.tones = 0;
-  try {
+  status = ExitStatusOf([&] {
     ErrorTrap(*state_, platform_, PlatformError(platform::kErrorOutOfMemory, "SaveRect"));
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
-  }
+  });
   EXPECT_EQ(status, kExitOutOfMemory);
   EXPECT_GT(frontend_.tones, 0) << "no error sound";
 }

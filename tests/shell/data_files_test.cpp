@@ -11,6 +11,7 @@
 namespace kubrant::shell {
 namespace {
 
+using testing::ExitStatusOf;
 using testing::ScratchFolder;
 using testing::SettingsFor;
 using testing::TestFrontend;
@@ -22,12 +23,7 @@ class DataFiles : public ::testing::Test {
 
   // Runs the loading; returns the exit status when it stopped the program, -1 otherwise.
   int Load() {
-    try {
-      LoadDataFiles(*state, platform);
-    } catch (const platform::ProgramExit& e) {
-      return e.status;
-    }
-    return -1;
+    return ExitStatusOf([&] { LoadDataFiles(*state, platform); });
   }
   // Runs the loading and returns the error it raised (number 0 when none).
   platform::PlatformError LoadError() {
@@ -300,12 +296,7 @@ TEST(Run, StartsShowsTheTitlePictureAndWaitsForAKey) {
   TestFrontend frontend;
   platform::Platform platform(frontend, SettingsFor(folder), "M=0");
   platform.GetKeyboard().Push("\x1b");
-  int status = -1;
-  try {
-    shell::Run(platform);
-  } catch (const platform::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = ExitStatusOf([&] { shell::Run(platform); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Graphics);
   EXPECT_EQ(platform.GetScreen().Pixel(319, 199), testing::TitleColour(319, 199));
@@ -317,12 +308,7 @@ TEST(Run, UnreadableDataFileEndsWithAMessageAndStatusOne) {
   folder.Write("KUBRANT.DT1", "short");
   TestFrontend frontend;
   platform::Platform platform(frontend, SettingsFor(folder), "");
-  int status = -1;
-  try {
-    shell::Run(platform);
-  } catch (const platform::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = ExitStatusOf([&] { shell::Run(platform); });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Text);
   EXPECT_EQ(TextRow(platform.GetScreen(), 1), "A DATA FILE USED BY KUBRANT COULD NOT BE READ.");
@@ -358,12 +344,7 @@ TEST(DataFolder, WithoutADataFolderTheCurrentDirectoryIsSearched) {
   platform::Platform platform(frontend, SettingsFor(folder), "");
   platform.ChangeDirectory("\\MODELS");  // the files are one directory up: not found
   auto state = std::make_unique<ProgramState>();
-  int status = -1;
-  try {
-    LoadDataFiles(*state, platform);
-  } catch (const platform::ProgramExit& e) {
-    status = e.status;
-  }
+  const int status = ExitStatusOf([&] { LoadDataFiles(*state, platform); });
   EXPECT_EQ(status, kExitMissingFile);
 }
 

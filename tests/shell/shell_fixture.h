@@ -14,6 +14,7 @@
 #include "kubrant/model/pictures.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/run.h"
+#include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
@@ -85,6 +86,16 @@ struct ScratchFolder::Nested : ScratchFolder {
 
 inline platform::HostSettings SettingsFor(const ScratchFolder& folder) {
   return support::HeadlessOn(folder.Path());
+}
+
+// The exit status the operation ends the program with, or -1 when it returns.
+inline int ExitStatusOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const platform::ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
 }
 
 // How a run of the program ended: its exit status, and the screen and the current directory it

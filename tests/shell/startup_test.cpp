@@ -7,6 +7,7 @@
 namespace kubrant::shell {
 namespace {
 
+using testing::ExitStatusOf;
 using testing::ScratchFolder;
 using testing::SettingsFor;
 using testing::TestFrontend;
@@ -151,12 +152,7 @@ TEST(StartUp, DisplaysOtherThanEgaAndVgaAreRefusedWithStatusOne) {
     TestFrontend frontend;
     platform::Platform platform(frontend, SettingsFor(folder), "");
     platform.WriteLine("left over from before");
-    int status = -1;
-    try {
-      CheckDisplayClass(platform, c.displayClass);
-    } catch (const platform::ProgramExit& e) {
-      status = e.status;
-    }
+    const int status = ExitStatusOf([&] { CheckDisplayClass(platform, c.displayClass); });
     EXPECT_EQ(status, kExitRefused);
     EXPECT_EQ(platform.GetScreen().mode, platform::VideoMode::Text);
     EXPECT_EQ(TextRow(platform.GetScreen(), 1), c.lines[0]);
