@@ -126,15 +126,17 @@ std::optional<int> FunctionKeyNumber(SDL_Keycode key) {
   return std::nullopt;
 }
 
+// F1..F10 run in sets of ten, one set per modifier.
+constexpr FunctionCodes FirstTenCodes(int n) {
+  const auto index = static_cast<std::uint8_t>(n - 1);
+  return FunctionCodes{static_cast<std::uint8_t>(scan::kF1 + index),
+                       static_cast<std::uint8_t>(scan::kShiftF1 + index),
+                       static_cast<std::uint8_t>(scan::kCtrlF1 + index),
+                       static_cast<std::uint8_t>(scan::kAltF1 + index)};
+}
+
 KeyPress FunctionKey(int n, const Modifiers& mods) {
-  if (n <= 10) {
-    const auto index = static_cast<std::uint8_t>(n - 1);
-    if (mods.alt) return Extended(static_cast<std::uint8_t>(scan::kAltF1 + index));
-    if (mods.ctrl) return Extended(static_cast<std::uint8_t>(scan::kCtrlF1 + index));
-    if (mods.shift) return Extended(static_cast<std::uint8_t>(scan::kShiftF1 + index));
-    return Extended(static_cast<std::uint8_t>(scan::kF1 + index));
-  }
-  const FunctionCodes& c = n == 11 ? kF11 : kF12;
+  const FunctionCodes c = n <= 10 ? FirstTenCodes(n) : n == 11 ? kF11 : kF12;
   if (mods.alt) return Extended(c.alt);
   if (mods.ctrl) return Extended(c.ctrl);
   if (mods.shift) return Extended(c.shift);
