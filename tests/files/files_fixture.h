@@ -4,12 +4,7 @@
 // keeps the screen of each wait), and readers of text and labels on the graphics screen.
 
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +23,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/host_files.h"
 #include "tests/support/pictures.h"
+#include "tests/support/tmpfs_mount.h"
 
 namespace kubrant::files::testing {
 
@@ -193,60 +189,10 @@ inline bool Highlighted(const platform::Screen& screen, int row, int col) {
   return screen.Pixel(8 * (col - 1), 8 * (row - 1) + 7) == (7 ^ 15);
 }
 
-// Without root, a user namespace of our own may still let this process mount.
-inline bool EnterOwnMountNamespace() {
-  const uid_t uid = ::geteuid();
-  const gid_t gid = ::getegid();
-  if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
-  auto write = [](const char* path, const std::string& text) {
-    std::ofstream out(path);
-    out << text;
-    return static_cast<bool>(out.flush());
-  };
-  write("/proc/self/setgroups", "deny");
-  if (!write("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
-      !write("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
-    return false;
-  }
-  return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
-// A mount namespace of this test's own (each test runs in a process of its own), so a mount
-// never outlives the test, even when it crashes.
-inline bool EnterPrivateMountNamespace() {
-  return ::unshare(CLONE_NEWNS) == 0 &&
-         ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-}
-
-// A small tmpfs the test mounts; tests that need one skip when the system refuses mounting.
-class TmpfsMount {
+// The shared tmpfs, with a way to fill it.
+class TmpfsMount : public support::TmpfsMount {
  public:
-  TmpfsMount(const fs::path& at, const char* options) : at_(at) {
-    fs::create_directories(at);
-    int result = -1;
-    errno = EPERM;
-    if (::geteuid() == 0 && EnterPrivateMountNamespace()) {
-      result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
-    }
-    if (result != 0 && errno == EPERM && ::geteuid() != 0 && EnterOwnMountNamespace()) {
-      result = ::mount("kubrant-test", at.c_str(), "tmpfs", 0, options);
-    }
-    if (result == 0) {
-      mounted_ = true;
-    } else {
-      why_ = std::strerror(errno);
-    }
-  }
-  ~TmpfsMount() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  TmpfsMount(const TmpfsMount&) = delete;
-  TmpfsMount& operator=(const TmpfsMount&) = delete;
-  bool Mounted() const { return mounted_; }
-  const std::string& Why() const { return why_; }
-  bool MakeReadOnly() {
-    return ::mount("kubrant-test", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-  }
+  TmpfsMount(const fs::path& at, const char* options) : support::TmpfsMount(at, options), at_(at) {}
   // Fills the disk with a host file until no block is left.
   void Fill(const std::string& name) {
     std::ofstream out(at_ / name, std::ios::binary);
@@ -256,8 +202,6 @@ class TmpfsMount {
 
  private:
   fs::path at_;
-  bool mounted_ = false;
-  std::string why_;
 };
 
 }  // namespace kubrant::files::testing
