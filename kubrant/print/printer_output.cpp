@@ -66,20 +66,28 @@ void PutBackScreen(ProgramState& state, platform::Platform& platform) {
   platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
 }
 
-void SendBands(ProgramState& state, platform::Platform& platform) {
-  const Settings& s = state.settings;
-  const auto inversion = static_cast<std::uint8_t>(s.printInversion);
-  platform.WriteText(kPrinterFile, StartBytes(s.printerType));
-  if (s.printOrientation != 0) {
+// Hands each piece of a print to send in order: the start bytes, every band, the form feed.
+template <typename Send>
+void ForEachPiece(const platform::Platform& platform, const Settings& settings, Send send) {
+  const auto inversion = static_cast<std::uint8_t>(settings.printInversion);
+  send(StartBytes(settings.printerType));
+  if (settings.printOrientation != 0) {
     for (int band = 0; band < kPortraitBands; ++band) {
-      platform.WriteText(kPrinterFile, PortraitBand(platform, band, inversion));
+      send(PortraitBand(platform, band, inversion));
     }
   } else {
     for (int band = 0; band < kLandscapeBands; ++band) {
-      platform.WriteText(kPrinterFile, LandscapeBand(platform, band, inversion));
+      send(LandscapeBand(platform, band, inversion));
     }
   }
-  platform.WriteText(kPrinterFile, "\x0C");
+  send(std::string("\x0C"));
+}
+
+// Each band goes to the printer as soon as it is read, so a printer that fails stops the print
+// at that band.
+void SendBands(ProgramState& state, platform::Platform& platform) {
+  ForEachPiece(platform, state.settings,
+               [&](const std::string& piece) { platform.WriteText(kPrinterFile, piece); });
 }
 
 }  // namespace
@@ -137,18 +145,8 @@ std::string LandscapeBand(const platform::Platform& platform, int band, std::uin
 }
 
 std::string PrintStream(const platform::Platform& platform, const Settings& settings) {
-  const auto inversion = static_cast<std::uint8_t>(settings.printInversion);
-  std::string bytes = StartBytes(settings.printerType);
-  if (settings.printOrientation != 0) {
-    for (int band = 0; band < kPortraitBands; ++band) {
-      bytes += PortraitBand(platform, band, inversion);
-    }
-  } else {
-    for (int band = 0; band < kLandscapeBands; ++band) {
-      bytes += LandscapeBand(platform, band, inversion);
-    }
-  }
-  bytes += '\x0C';
+  std::string bytes;
+  ForEachPiece(platform, settings, [&](const std::string& piece) { bytes += piece; });
   return bytes;
 }
 
