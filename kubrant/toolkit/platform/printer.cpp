@@ -208,6 +208,12 @@ void Printer::SetLineWidth(int width) {
   lineWidth_ = width;
 }
 
+std::unique_ptr<PrinterJob> Printer::FileJob(int fd, const std::string& path) const {
+  auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, path);
+  job->DrawPages(model_);
+  return job;
+}
+
 std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) const {
   if (destination_ && destination_->front() == '|') {
     return StartCommand(destination_->substr(1), lineWidth_);
@@ -216,9 +222,7 @@ std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) cons
     // Prints to one named file follow each other; none replaces an earlier one.
     const int fd = ::open(destination_->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) PrinterError();
-    auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, *destination_);
-    job->DrawPages(model_);
-    return job;
+    return FileJob(fd, *destination_);
   }
   int next = 1;
   if (DIR* dir = ::opendir(currentFolder.c_str())) {
@@ -235,11 +239,7 @@ std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) cons
     std::snprintf(name, sizeof name, "PRINT%03d.PRN", next);
     const std::string path = currentFolder + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, path);
-      job->DrawPages(model_);
-      return job;
-    }
+    if (fd >= 0) return FileJob(fd, path);
     if (errno != EEXIST) break;
   }
   PrinterError();

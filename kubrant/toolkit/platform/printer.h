@@ -63,6 +63,9 @@ class Printer {
   std::unique_ptr<PrinterJob> Open(const std::string& currentFolder) const;
 
  private:
+  // A print to the file open on fd, with its page pictures beside it.
+  std::unique_ptr<PrinterJob> FileJob(int fd, const std::string& path) const;
+
   std::optional<std::string> destination_;
   int lineWidth_ = 80;
   PrinterModel model_ = PrinterModel::Ibm;
