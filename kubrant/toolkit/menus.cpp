@@ -13,8 +13,6 @@
 namespace kubrant::toolkit {
 namespace {
 
-constexpr int kColumns = 40;
-constexpr int kRows = 25;
 constexpr char kFullBlock = '\xDB';  // character 219
 
 bool Disabled(const ProgramState& state, int row) {
@@ -77,8 +75,8 @@ void ToggleHighlight(ProgramState& state, platform::Platform& platform, int row,
   }
   // A bar reaching past the screen's edge is cut there, the same way on every call, so a
   // second call still removes exactly what the first one drew.
-  if (row < 1 || row > kRows || col < 1 || col > kColumns) return;
-  const int cells = std::min(width, kColumns + 1 - col);
+  if (row < 1 || row > kCellRows || col < 1 || col > kCellColumns) return;
+  const int cells = std::min(width, kCellColumns + 1 - col);
   if (cells <= 0) return;
   // Every pixel of the bar is 15, so any width read from it is a solid white bar.
   state.highlightBar.SetWidth(8 * cells);

@@ -8,6 +8,10 @@
 
 namespace kubrant::toolkit {
 
+// The graphics screen's grid of 8 x 8 text cells.
+inline constexpr int kCellColumns = 40;
+inline constexpr int kCellRows = 25;
+
 // A raised grey panel over text columns c1..c2 and rows r1..r2.
 void DrawPanel(platform::Platform& platform, int c1, int r1, int c2, int r2);
 // Text at cell (row, col) in colour fg on a solid strip of colour bg.

@@ -16,8 +16,6 @@
 namespace kubrant::toolkit {
 namespace {
 
-constexpr int kColumns = 40;
-
 // Characters of DOS file names, plus the drive colon and the backslash of a path.
 bool Accepted(char ch, int mode) {
   const auto c = static_cast<unsigned char>(ch);
@@ -44,7 +42,8 @@ std::string Upper(std::string key) {
 void EditText(ProgramState& state, platform::Platform& platform, int row, int col,
               std::string& text, int& mode) {
   // The field ends at the right edge of the screen even if the text is longer.
-  const int width = std::clamp(static_cast<int>(text.size()), 0, std::max(kColumns + 1 - col, 0));
+  const int width =
+      std::clamp(static_cast<int>(text.size()), 0, std::max(kCellColumns + 1 - col, 0));
   std::string cells = text.substr(0, static_cast<std::size_t>(width));
   const int first = col;
   const int last = col + width - 1;
