@@ -3,35 +3,22 @@
 #include "kubrant/toolkit/platform/snapshot.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <cstring>
 #include <fstream>
 
 #include "kubrant/toolkit/platform/font.h"
 #include "tests/support/host_files.h"
+#include "tests/support/png_file.h"
 
 namespace kubrant::platform {
 namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "kubrant_snapshot_" + name; }
 
-RgbImage ReadPng(const std::string& path) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  RgbImage image;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) == 0) image = {};
-  return image;
-}
+using support::ReadPng;
 
 Rgb At(const RgbImage& image, int x, int y) {
   std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 3;
