@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/host_files.h"
 #include "tests/support/program_session.h"
 #include "tests/support/shipped_data.h"
 
@@ -47,9 +46,7 @@ struct Dump {
   }
 };
 
-std::optional<Dump> ReadDump(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::optional<Dump> ReadDump(const std::string& bytes) {
   if (bytes.size() != 1 + 64000 + 16 || bytes[0] != 'G') return std::nullopt;
   Dump d;
   d.pixels.assign(bytes.begin() + 1, bytes.begin() + 64001);
@@ -73,15 +70,14 @@ class Session : public support::ProgramSession {
                        " KUBRANT_DUMP_AT_END=end.dump") {}
   std::string Output() const { return File("output.txt"); }
   Dump At(const std::string& name) const {
-    auto d = ReadDump(Folder() / name);
+    auto d = ReadDump(File(name));
     EXPECT_TRUE(d.has_value()) << "no graphics dump " << name;
     return d.value_or(Dump{std::vector<std::uint8_t>(64000), std::vector<std::uint8_t>(16)});
   }
 };
 
 std::string ReadScript(const std::string& name) {
-  std::ifstream in(fs::path(KUBRANT_SOURCE_DIR) / "tests" / "editing" / name);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return support::ReadHostFile(fs::path(KUBRANT_SOURCE_DIR) / "tests" / "editing" / name);
 }
 
 #define SKIP_WITHOUT_DATA_FILES()    \

@@ -10,6 +10,8 @@
 #include "help_fixture.h"
 #include "kubrant/help/help_viewer.h"
 #include "kubrant/shell/data_files.h"
+#include "tests/support/host_files.h"
+#include "tests/support/shipped_data.h"
 
 namespace kubrant::help::testing {
 namespace {
@@ -216,8 +218,7 @@ TEST_F(LoadedManual, TheLastScreenOfAnOverlongDocumentStaysInTheTable) {
 }
 
 TEST_F(LoadedManual, TheShippedManualScrollsToItsLastLine) {
-  std::ifstream in(KUBRANT_SOURCE_DIR "/data/KUBRANT.DOC", std::ios::binary);
-  Load(std::string(std::istreambuf_iterator<char>(in), {}));
+  Load(support::ReadHostFile(support::ShippedData() / "KUBRANT.DOC"));
   ASSERT_GT(state.manualEnd, kManualRows + 1);
   const int last = state.manualEnd - 1;
   Keys({keys::kEnd});
