@@ -12,9 +12,9 @@
 
 namespace kubrant::help {
 
-inline constexpr int kPageRows = 23;                  // rows 1..23 hold the page
-inline constexpr std::size_t kPageCells = 80 * 23;    // 1840 characters at most
-inline constexpr unsigned char kRunMark = 0xA8;       // 0xA8, count, ";", character
+inline constexpr int kPageRows = 23;  // rows 1..23 hold the page
+inline constexpr std::size_t kPageCells = platform::Screen::kTextColumns * kPageRows;  // 1840
+inline constexpr unsigned char kRunMark = 0xA8;  // 0xA8, count, ";", character
 
 // Shows page state.settings.helpPageNumber until Esc; the caller sets the page first. Returns
 // with the graphics screen as it was, typed-ahead keys discarded and state.commandCode 0, so

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kTitleLine = "                             KUBRANT User's Manual";
 constexpr std::string_view kKeysLine =
     "         Esc-Exit Manual    Up    Down    PgUp    PgDown    Home    End";
-constexpr std::size_t kColumns = 80;
+constexpr std::size_t kColumns = platform::Screen::kTextColumns;
 
 // Line n of the table as shown: empty beyond the table (the last screen of a document longer
 // than the table reaches one entry past it), and cut at column 80 so that it never runs into
