@@ -24,6 +24,7 @@
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/colour_tables.h"
+#include "kubrant/model/cursor.h"
 #include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/program_state.h"
@@ -158,6 +159,12 @@ struct Editor : ::testing::Test {
     model::SetCell(state.model, x, y, z, static_cast<std::int16_t>(code),
                    static_cast<std::int16_t>(colour));
     model::AddCounts(state.model, x, y, z);
+  }
+  // The editing screen as the main loop leaves it between commands, cursor shown.
+  void ShowAsMainLoop() {
+    model::ToggleCursor(state, platform);
+    model::ShowCellUnderCursor(state, platform);
+    model::ShowCoordinates(state, platform);
   }
   void At(int x, int y, int z) {
     state.cursor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),

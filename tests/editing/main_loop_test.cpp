@@ -27,12 +27,7 @@ struct MainLoop : Editor {
     Put(3, 0, 0, 2183, 37);
     model::RedrawAll(state, platform);
     At(3, 0, 0);
-    ShowCursor();
-  }
-  void ShowCursor() {
-    model::ToggleCursor(state, platform);
-    model::ShowCellUnderCursor(state, platform);
-    model::ShowCoordinates(state, platform);
+    ShowAsMainLoop();
   }
   int Menu() {
     int command = -1;
@@ -197,7 +192,7 @@ TEST_F(MainLoop, CommandsRunWithTheCursorHiddenAndTheStatusFollows) {
   // and the coordinates follow; the cursor is drawn once at the new place.
   model::ToggleCursor(state, platform);
   At(9, 4, 12);
-  ShowCursor();
+  ShowAsMainLoop();
   Step(kCommandHome);
   EXPECT_EQ(state.cursor.x, 0);
   Step(kCommandRight);

@@ -69,13 +69,6 @@ struct Transforms : editing::testing::Editor {
     const int command = toolkit::ReadCommand(state, platform);
     shell::MainLoopStep(state, platform, command);
   }
-  // The editing screen as the main loop leaves it, cursor shown.
-  void ShowAsMainLoop() {
-    model::ToggleCursor(state, platform);
-    model::ShowCellUnderCursor(state, platform);
-    model::ShowCoordinates(state, platform);
-  }
-
   // The cursor placed as the main loop would leave it, its cell and coordinates on the panels.
   void AtShown(int x, int y, int z) {
     At(x, y, z);
