@@ -16,6 +16,7 @@
 #include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/screen_text.h"
 
 namespace kubrant::toolkit::testing {
 
@@ -62,41 +63,14 @@ struct Toolkit : ::testing::Test {
   ProgramState state;
 };
 
-// What a text cell shows in the graphics mode's text colours (15 on 0): the character whose
-// glyph it holds, and whether it is inverted by the block cursor; '?' when it matches none.
-struct ShownCell {
-  char character = '?';
-  bool inverted = false;
-  bool operator==(const ShownCell&) const = default;
-};
-
-inline ShownCell ReadCell(const platform::Platform& platform, int row, int col) {
-  const auto& screen = platform.GetScreen();
-  for (int inverted = 0; inverted < 2; ++inverted) {
-    for (int ch = 32; ch <= 126; ++ch) {
-      const auto glyph = platform::Glyph8x8(static_cast<std::uint8_t>(ch));
-      bool match = true;
-      for (int y = 0; y < 8 && match; ++y) {
-        for (int x = 0; x < 8 && match; ++x) {
-          const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-          const int expected = (ink ? 15 : 0) ^ (inverted ? 15 : 0);
-          match = screen.Pixel(8 * (col - 1) + x, 8 * (row - 1) + y) == expected;
-        }
-      }
-      if (match) return {static_cast<char>(ch), inverted == 1};
-    }
-  }
-  return {};
-}
-
-// The characters shown in columns col..col + width - 1 of row, and the column of the cursor
-// (0 when no cell is inverted).
+// The characters shown in columns col..col + width - 1 of row in the graphics mode's text colours
+// (15 on 0), and the column of the cursor (0 when no cell is inverted).
 inline std::pair<std::string, int> ReadField(const platform::Platform& platform, int row, int col,
                                              int width) {
   std::string shown;
   int cursor = 0;
   for (int c = col; c < col + width; ++c) {
-    const ShownCell cell = ReadCell(platform, row, c);
+    const support::ShownCell cell = support::ReadCell(platform.GetScreen(), row, c, 15, 0);
     shown.push_back(cell.character);
     if (cell.inverted) cursor = c;
   }
