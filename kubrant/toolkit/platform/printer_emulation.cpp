@@ -266,8 +266,10 @@ void PrinterEmulation::Parameters(std::uint8_t command) {
 
 void PrinterEmulation::GraphicsColumn(std::uint8_t bits, bool ninthPin) {
   MakeRoomFor(columnWidth_);
-  for (int pin = 0; pin < 8; ++pin) {
-    if ((bits >> (7 - pin)) & 1) MarkDot(across_, down_ + kPinPitchRows * pin);
+  if (bits != 0) {  // most columns of a picture are blank
+    for (int pin = 0; pin < 8; ++pin) {
+      if ((bits >> (7 - pin)) & 1) MarkDot(across_, down_ + kPinPitchRows * pin);
+    }
   }
   if (ninthPin) MarkDot(across_, down_ + kPinPitchRows * 8);
   across_ += columnWidth_;
