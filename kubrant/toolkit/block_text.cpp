@@ -2,6 +2,7 @@
 // 3D view's style on 12 x 16-pixel character places.
 
 #include "kubrant/model/block_drawing.h"
+#include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 
 namespace kubrant::toolkit {
@@ -14,7 +15,8 @@ void WriteBlockText(ProgramState& state, platform::Platform& platform, int row, 
     if (c < 33 || c > 126) continue;
     const int x = 12 * (col - 1 + static_cast<int>(i));
     const int y = 16 * (row - 1) + 20;
-    model::DrawBlockAt(state, platform, x, y, 1118 + c, colour);
+    // Shape 1 with the glyph key the typed character would give.
+    model::DrawBlockAt(state, platform, x, y, 1000 + CharacterCommand(c), colour);
   }
 }
 
