@@ -28,6 +28,7 @@
 #include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/program_state.h"
+#include "kubrant/shell/main_loop.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
@@ -153,6 +154,14 @@ struct Editor : ::testing::Test {
       return false;
     }
     return frontend.steps.empty();
+  }
+
+  // The main menu run on the steps so far; the command it gives.
+  int Menu() {
+    int command = -1;
+    EXPECT_TRUE(Run([&] { command = shell::MainMenu(state, platform); }))
+        << "the menu kept waiting";
+    return command;
   }
 
   void Put(int x, int y, int z, int code, int colour) {

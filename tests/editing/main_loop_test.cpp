@@ -29,12 +29,6 @@ struct MainLoop : Editor {
     At(3, 0, 0);
     ShowAsMainLoop();
   }
-  int Menu() {
-    int command = -1;
-    EXPECT_TRUE(Run([&] { command = shell::MainMenu(state, platform); }))
-        << "the menu kept waiting";
-    return command;
-  }
   void Step(int command) {
     EXPECT_TRUE(Run([&] { shell::MainLoopStep(state, platform, command); }))
         << "command " << command << " kept waiting";

@@ -18,12 +18,6 @@ struct MenuHelp : Editor {
     Put(4, 0, 2, 1, 37);
     model::RedrawAll(state, platform);
   }
-  int Menu() {
-    int command = -1;
-    EXPECT_TRUE(Run([&] { command = shell::MainMenu(state, platform); }))
-        << "the menu kept waiting";
-    return command;
-  }
 };
 
 TEST_F(MenuHelp, F1AndTheHelpRowBothComeBackToTheMenuWithTheHighlightWhereItWas) {
