@@ -341,14 +341,13 @@ class SdlFrontend::Impl {
     const bool cursorOn = text && CursorShown(screen) && (now / kCursorBlinkMs) % 2 == 0;
     const bool blinkPhase = (now / kCharacterBlinkMs) % 2 == 0;
     const bool blinking = text && HasBlinkingCharacters(screen);
-    const bool changed = needsRedraw_ || !presented_ || screen.version != presentedVersion_ ||
+    const bool changed = needsRedraw_ || screen.version != presentedVersion_ ||
                          screen.mode != presentedMode_ || cursorOn != presentedCursorOn_ ||
                          (text && (screen.textRow != presentedCursorRow_ ||
                                    screen.textColumn != presentedCursorColumn_)) ||
                          (blinking && blinkPhase != presentedBlinkPhase_);
     if (!changed) return;
     Render(screen, cursorOn, blinkPhase);
-    presented_ = true;
     needsRedraw_ = false;
     presentedVersion_ = screen.version;
     presentedMode_ = screen.mode;
@@ -840,8 +839,7 @@ class SdlFrontend::Impl {
   std::uint64_t startTicks_ = 0;
 
   const Screen* lastScreen_ = nullptr;
-  bool presented_ = false;
-  bool needsRedraw_ = true;
+  bool needsRedraw_ = true;  // also true until the first frame
   std::uint64_t presentedVersion_ = 0;
   VideoMode presentedMode_ = VideoMode::Text;
   bool presentedCursorOn_ = false;
