@@ -61,6 +61,20 @@ std::string BandHeader(int columns) {
   return {kEsc, 'L', static_cast<char>(columns & 0xFF), static_cast<char>(columns >> 8)};
 }
 
+// The printer columns of one pixel position of a band: the patterns of its four pixels
+// (dotsOf(0..3)), pixel k two dots lower than pixel k - 1, each byte then inverted.
+template <typename DotsOf>
+void AppendColumns(std::string& bytes, std::uint8_t inversion, DotsOf dotsOf) {
+  auto columns = dotsOf(0);
+  for (int k = 1; k < 4; ++k) {
+    const auto dots = dotsOf(k);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      columns[i] = static_cast<std::uint8_t>(columns[i] | (dots[i] >> (2 * k)));
+    }
+  }
+  for (const std::uint8_t byte : columns) bytes += static_cast<char>(byte ^ inversion);
+}
+
 // The screen as it was before the print menu opened.
 void PutBackScreen(ProgramState& state, platform::Platform& platform) {
   platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
@@ -113,14 +127,8 @@ std::string PortraitBand(const platform::Platform& platform, int band, std::uint
   std::string bytes = BandHeader(kPortraitBandBytes);
   bytes.reserve(4 + kPortraitBandBytes);
   for (int x = 0; x < kScreenWidth; ++x) {
-    PortraitPattern column{};
-    for (int k = 0; k < 4; ++k) {
-      const PortraitPattern dots = PortraitDots(platform.ReadPixel(x, 4 * band + k));
-      for (std::size_t i = 0; i < column.size(); ++i) {
-        column[i] = static_cast<std::uint8_t>(column[i] | (dots[i] >> (2 * k)));
-      }
-    }
-    for (const std::uint8_t byte : column) bytes += static_cast<char>(byte ^ inversion);
+    AppendColumns(bytes, inversion,
+                  [&](int k) { return PortraitDots(platform.ReadPixel(x, 4 * band + k)); });
   }
   return bytes;
 }
@@ -131,14 +139,8 @@ std::string LandscapeBand(const platform::Platform& platform, int band, std::uin
   // Band 0 is the screen's right edge: the picture lies turned a quarter on the paper.
   const int right = kScreenWidth - 1 - 4 * band;
   for (int y = 0; y < kScreenHeight; ++y) {
-    LandscapePattern column{};
-    for (int k = 0; k < 4; ++k) {
-      const LandscapePattern dots = LandscapeDots(platform.ReadPixel(right - k, y));
-      for (std::size_t i = 0; i < column.size(); ++i) {
-        column[i] = static_cast<std::uint8_t>(column[i] | (dots[i] >> (2 * k)));
-      }
-    }
-    for (const std::uint8_t byte : column) bytes += static_cast<char>(byte ^ inversion);
+    AppendColumns(bytes, inversion,
+                  [&](int k) { return LandscapeDots(platform.ReadPixel(right - k, y)); });
   }
   bytes += '\x0A';
   return bytes;
