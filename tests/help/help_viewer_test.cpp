@@ -9,6 +9,7 @@
 #include "kubrant/help/manual_viewer.h"
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/input_reader.h"
+#include "tests/support/shipped_data.h"
 
 namespace kubrant::help::testing {
 namespace {
@@ -205,7 +206,7 @@ struct ShippedHelp : Help {
   ShippedHelp() : Help(Shipped()) { shell::LoadHelpPages(state, platform); }
   static platform::HostSettings Shipped() {
     platform::HostSettings s;
-    s.dataFolder = KUBRANT_SOURCE_DIR "/data";
+    s.dataFolder = support::ShippedData().string();
     return s;
   }
 };
