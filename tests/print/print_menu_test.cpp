@@ -4,6 +4,7 @@
 
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "print_fixture.h"
+#include "tests/support/keys.h"
 
 namespace kubrant::print {
 namespace {
@@ -13,11 +14,11 @@ using testing::CountedBox;
 using testing::PrintTest;
 using testing::TextAt;
 
-const std::string kEnter = "\r";
-const std::string kEsc = "\x1b";
-const std::string kDown("\0P", 2);
-const std::string kUp("\0H", 2);
-const std::string kF1("\0;", 2);
+using support::keys::kDown;
+using support::keys::kEnter;
+using support::keys::kEsc;
+using support::keys::kF1;
+using support::keys::kUp;
 
 std::string Value(const platform::Screen& s, int row) { return TextAt(s, row, 12, 9, 1, 7); }
 
