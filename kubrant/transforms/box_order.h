@@ -5,12 +5,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "kubrant/model/program_state.h"
 
 namespace kubrant::transforms {
 
 enum class Axis { X = 0, Y = 1, Z = 2 };
+
+// A corner's coordinate along an axis, and the grid's last cell along it.
+inline std::int16_t& CoordinateOn(Cursor3D& corner, Axis a) {
+  return a == Axis::X ? corner.x : a == Axis::Y ? corner.y : corner.z;
+}
+inline constexpr int LastOn(Axis a) {
+  return a == Axis::X   ? model::kGridWidth - 1
+         : a == Axis::Y ? model::kGridHeight - 1
+                        : model::kGridDepth - 1;
+}
 
 struct Box {
   int low[3] = {0, 0, 0};   // x, y, z

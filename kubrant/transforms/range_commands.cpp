@@ -29,17 +29,10 @@ void Lift(ProgramState& state) {
 
 // The whole box one cell along an axis, if it stays inside the grid.
 void SlideBox(ProgramState& state, platform::Platform& platform, Axis axis, int dir) {
-  std::int16_t& cursor = axis == Axis::X   ? state.cursor.x
-                         : axis == Axis::Y ? state.cursor.y
-                                           : state.cursor.z;
-  std::int16_t& anchor = axis == Axis::X   ? state.range.anchor.x
-                         : axis == Axis::Y ? state.range.anchor.y
-                                           : state.range.anchor.z;
-  const int last = axis == Axis::X   ? model::kGridWidth - 1
-                   : axis == Axis::Y ? model::kGridHeight - 1
-                                     : model::kGridDepth - 1;
+  std::int16_t& cursor = CoordinateOn(state.cursor, axis);
+  std::int16_t& anchor = CoordinateOn(state.range.anchor, axis);
   if (dir > 0) {
-    if (cursor + 1 > last) return;
+    if (cursor + 1 > LastOn(axis)) return;
     ++cursor;
     ToggleRangeLayer(state, platform, axis, cursor);
     ToggleRangeLayer(state, platform, axis, anchor);

@@ -81,15 +81,8 @@ void TakePreMarkingSave(ProgramState& state, platform::Platform& platform) {
 
 // One face of the box one cell further along an axis (dir +1) or back (dir -1), the anchor fixed.
 void StepCorner(ProgramState& state, platform::Platform& platform, Axis axis, int dir) {
-  std::int16_t& cursor = axis == Axis::X   ? state.cursor.x
-                         : axis == Axis::Y ? state.cursor.y
-                                           : state.cursor.z;
-  const int anchor = axis == Axis::X   ? state.range.anchor.x
-                     : axis == Axis::Y ? state.range.anchor.y
-                                       : state.range.anchor.z;
-  const int last = axis == Axis::X   ? model::kGridWidth - 1
-                   : axis == Axis::Y ? model::kGridHeight - 1
-                                     : model::kGridDepth - 1;
+  std::int16_t& cursor = CoordinateOn(state.cursor, axis);
+  const int anchor = CoordinateOn(state.range.anchor, axis);
   if (dir > 0 ? anchor > cursor : anchor < cursor) {
     // The cursor's layer leaves the box.
     ToggleRangeLayer(state, platform, axis, cursor);
@@ -97,7 +90,7 @@ void StepCorner(ProgramState& state, platform::Platform& platform, Axis axis, in
     return;
   }
   const int next = cursor + dir;
-  if (next < 0 || next > last) return;
+  if (next < 0 || next > LastOn(axis)) return;
   cursor = static_cast<std::int16_t>(next);
   ToggleRangeLayer(state, platform, axis, next);
 }

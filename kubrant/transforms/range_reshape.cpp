@@ -88,14 +88,8 @@ int ChooseFromSubMenu(ProgramState& state, platform::Platform& platform, const S
 
 Box Sizes(const ProgramState& state) { return RangeBox(state); }
 
-std::int16_t& CursorOn(ProgramState& state, Axis a) {
-  return a == Axis::X ? state.cursor.x : a == Axis::Y ? state.cursor.y : state.cursor.z;
-}
-std::int16_t& AnchorOn(ProgramState& state, Axis a) {
-  return a == Axis::X   ? state.range.anchor.x
-         : a == Axis::Y ? state.range.anchor.y
-                        : state.range.anchor.z;
-}
+std::int16_t& CursorOn(ProgramState& state, Axis a) { return CoordinateOn(state.cursor, a); }
+std::int16_t& AnchorOn(ProgramState& state, Axis a) { return CoordinateOn(state.range.anchor, a); }
 
 // Copies a cell's code and colour, keeping the counters.
 void CopyCell(model::Model& m, int sx, int sy, int sz, int tx, int ty, int tz) {
