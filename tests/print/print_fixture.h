@@ -3,9 +3,7 @@
 // whatever a test names), small solid pictures, keys typed as the program waits for them.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +15,7 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/toolkit/platform/printer_emulation.h"
 #include "tests/files/files_fixture.h"
+#include "tests/support/png_file.h"
 
 namespace kubrant::print::testing {
 
@@ -26,6 +25,7 @@ using files::testing::KeyFeeder;
 using files::testing::ReadHostFile;
 using files::testing::SolidPicture;
 using files::testing::TextAt;
+using support::ReadPng;
 
 inline constexpr int kFloorColour = 2;
 
@@ -114,21 +114,6 @@ inline std::optional<Bands> SplitStream(const std::string& stream, bool portrait
   }
   if (stream.size() != at + 1 || stream[at] != '\x0c') return std::nullopt;
   return out;
-}
-
-// Reads a PNG as RGB; empty when it cannot be read.
-inline platform::RgbImage ReadPng(const fs::path& path) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  platform::RgbImage image;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-  png.format = PNG_FORMAT_RGB;
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) == 0) return {};
-  return image;
 }
 
 }  // namespace kubrant::print::testing
