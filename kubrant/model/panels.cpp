@@ -56,6 +56,12 @@ std::string FormatTwoPlaces(int value) {
   return std::string(2 - digits.size(), ' ') + digits;
 }
 
+void WritePanelLabel(platform::Platform& platform, std::string_view text, int row, int col,
+                     int ink) {
+  toolkit::WriteLabel(platform, text, row, col, ink, kPanelGrey);
+  if (row == 25) platform.DrawLine(254, 199, 319, 199, kShadow);
+}
+
 void DrawFrame(ProgramState& state, platform::Platform& platform) {
   platform.ClearScreen();
   DrawFloor(state, platform);
@@ -63,9 +69,9 @@ void DrawFrame(ProgramState& state, platform::Platform& platform) {
   BottomRightPanel(platform);
   state.shownBlock.blockCode = -1;
   ShowCellUnderCursor(state, platform);
-  toolkit::WriteLabel(platform, "X:  ", 23, 33, kLabelInk, kPanelGrey);
-  toolkit::WriteLabel(platform, "Y:  ", 24, 33, kLabelInk, kPanelGrey);
-  toolkit::WriteLabel(platform, "Z:  ", 25, 33, kLabelInk, kPanelGrey);
+  WritePanelLabel(platform, "X:  ", 23, 33, kLabelInk);
+  WritePanelLabel(platform, "Y:  ", 24, 33, kLabelInk);
+  WritePanelLabel(platform, "Z:  ", 25, 33, kLabelInk);
   ShowCoordinates(state, platform);
 }
 
@@ -131,11 +137,9 @@ void ShowCellUnderCursor(ProgramState& state, platform::Platform& platform) {
 
 void ShowCoordinates(ProgramState& state, platform::Platform& platform) {
   const Cursor3D& c = state.cursor;
-  toolkit::WriteLabel(platform, FormatTwoPlaces(c.x), 23, 35, kLabelInk, kPanelGrey);
-  toolkit::WriteLabel(platform, FormatTwoPlaces(c.y), 24, 35, kLabelInk, kPanelGrey);
-  toolkit::WriteLabel(platform, FormatTwoPlaces(c.z), 25, 35, kLabelInk, kPanelGrey);
-  // The text on row 25 covers the panel's bottom edge.
-  platform.DrawLine(254, 199, 319, 199, kShadow);
+  WritePanelLabel(platform, FormatTwoPlaces(c.x), 23, 35, kLabelInk);
+  WritePanelLabel(platform, FormatTwoPlaces(c.y), 24, 35, kLabelInk);
+  WritePanelLabel(platform, FormatTwoPlaces(c.z), 25, 35, kLabelInk);
 }
 
 void RedrawAll(ProgramState& state, platform::Platform& platform) {

@@ -26,6 +26,10 @@ constexpr DotPosition TopDot(int x, int z) { return {2 * x + 1, 58 - 2 * z}; }
 
 // The coordinate read-out's number pattern "##": right-aligned in two places.
 std::string FormatTwoPlaces(int value);
+// A label in ink on the panels' grey. Text on row 25 covers the bottom-right panel's lower
+// edge, so the edge is drawn again after it.
+void WritePanelLabel(platform::Platform& platform, std::string_view text, int row, int col,
+                     int ink);
 
 void DrawFrame(ProgramState& state, platform::Platform& platform);
 void DrawFloor(ProgramState& state, platform::Platform& platform);
