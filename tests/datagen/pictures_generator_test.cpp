@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "kubrant/toolkit/platform/errors.h"
 #include "tests/datagen/pictures_fixture.h"
 #include "tests/support/host_files.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datagen/pictures/pictures_main.h"
 
 namespace kubrant::datagen::pictures {
@@ -18,20 +18,7 @@ namespace {
 
 class ShapeFileTest : public ::testing::Test {
  protected:
-  ShapeFileTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ =
-        std::filesystem::temp_directory_path() / ("kubrant-pictures-" + std::string(info->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  ~ShapeFileTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  void WriteShapes(const std::string& text) {
-    std::ofstream(folder_ / "KUBRANT.DT2", std::ios::binary) << text;
-  }
+  void WriteShapes(const std::string& text) const { scratch_.Write("KUBRANT.DT2", text); }
   // The error number a canvas on the folder's shape file raises, or 0.
   int ErrorOf() const {
     return support::ErrorOf([this] { Canvas canvas(folder_.string()); });
@@ -39,7 +26,8 @@ class ShapeFileTest : public ::testing::Test {
   static std::string Shipped() {
     return support::ReadHostFile(testing::ShapeFolder() / "KUBRANT.DT2");
   }
-  std::filesystem::path folder_;
+  const support::ScratchFolder scratch_{"kubrant-pictures"};
+  const std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(ShapeFileTest, MissingTruncatedOrOutOfRangeTablesAreErrors) {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
 #include "tools/datagen/text/manual_file.h"
 #include "tools/datagen/text/source_text.h"
 
@@ -18,29 +18,12 @@ const std::filesystem::path kManualSources =
     std::filesystem::path(KUBRANT_SOURCE_DIR) / "data" / "src" / "manual";
 
 // A folder of manual sources that lives as long as the test.
-class ManualFolder {
- public:
-  ManualFolder() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("kubrant-manual-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ManualFolder() { std::filesystem::remove_all(path_); }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path_ / name, std::ios::binary) << text;
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ManualFolder = support::ScratchFolder;
 
 // The file and line a refusal names, as "name:line".
 std::string Refusal(const ManualFolder& folder) {
   try {
-    BuildManualLines(folder.path());
+    BuildManualLines(folder.Path());
   } catch (const SourceError& error) {
     return std::filesystem::path(error.file()).filename().string() + ":" +
            std::to_string(error.line());
@@ -53,14 +36,14 @@ TEST(ManualGeneratorTest, JoinsTheSourcesInNameOrderWithCrLf) {
   folder.Write("02-second.txt", "two\n");
   folder.Write("01-first.txt", "one\r\n\nend of one\n");
   folder.Write("notes.md", "not part of the manual\n");
-  EXPECT_EQ(GenerateManualFile(folder.path()), "one\r\n\r\nend of one\r\ntwo\r\n");
+  EXPECT_EQ(GenerateManualFile(folder.Path()), "one\r\n\r\nend of one\r\ntwo\r\n");
 }
 
 TEST(ManualGeneratorTest, ATabCountsFourColumns) {
   ManualFolder folder;
   folder.Write("a.txt", std::string(71, 'x') + "\t\n");  // 75 columns when shown
   EXPECT_EQ(Refusal(folder), "accepted");
-  EXPECT_EQ(BuildManualLines(folder.path())[0].back(), '\t');  // kept for the viewer to expand
+  EXPECT_EQ(BuildManualLines(folder.Path())[0].back(), '\t');  // kept for the viewer to expand
   folder.Write("b.txt", "fine\n" + std::string(72, 'x') + "\t\n");  // 76
   EXPECT_EQ(Refusal(folder), "b.txt:2");
   EXPECT_EQ(ExpandManualTabs("a\tb"), "a    b");
@@ -87,7 +70,7 @@ TEST(ManualGeneratorTest, RefusesCharactersOutsideTheCodePage) {
 
 TEST(ManualGeneratorTest, AFolderWithoutSourcesIsAnError) {
   ManualFolder folder;
-  EXPECT_EQ(Refusal(folder), folder.path().filename().string() + ":0");
+  EXPECT_EQ(Refusal(folder), folder.Path().filename().string() + ":0");
 }
 
 class ShippedManualTest : public ::testing::Test {

@@ -7,27 +7,19 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "kubrant/toolkit/platform/snapshot.h"
 #include "tests/support/host_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kubrant::platform {
 namespace {
 
 class HarnessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = ::testing::TempDir() + "kubrant_harness_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string Path(const std::string& name) const { return folder_ + name; }
 
   // Runs the probe in the folder with the script; returns its exit status.
@@ -50,7 +42,8 @@ class HarnessRun : public ::testing::Test {
     return Read("expected.png");
   }
 
-  std::string folder_;
+  const support::ScratchFolder scratch_{"kubrant_harness"};
+  const std::string folder_ = scratch_.Path().string() + "/";
 };
 
 // The text screen the probe leaves after writing this transcript.

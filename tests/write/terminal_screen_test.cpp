@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/host_files.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/write/pty_screen.h"
 
 namespace write_test {
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using kubrant::support::ReadHostFile;
+using kubrant::support::ScratchFolder;
 
 // Terminal colour indices (red-first), as the PC colours land on them.
 constexpr int kBlue = 4;
@@ -32,23 +34,6 @@ const char kEndPrompt[] = "P to print this screen, or ESC to exit.";
 std::string CursorAt(int row, int column) {
   return "\033[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/write_test_XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  fs::path File(const std::string& name, const std::string& contents) const {
-    std::ofstream(path_ / name, std::ios::binary) << contents;
-    return path_ / name;
-  }
-
- private:
-  fs::path path_;
-};
 
 std::string NumberedLines(int count) {
   std::string text;
@@ -216,14 +201,14 @@ TEST(WriteOnTerminal, ControlCharactersShowAsGlyphsNotAsCommands) {
 }
 
 TEST(WriteOnTerminal, StandardOutputRedirectedStillWritesOnTheTerminal) {
-  TempFolder folder;
+  ScratchFolder folder;
   PtyScreen screen(25, 80);
   PtyScreen::Options options;
-  options.stdoutFile = (folder.path() / "out.txt").string();
+  options.stdoutFile = (folder.Path() / "out.txt").string();
   screen.Start({"Hello", "/R2", "/L1"}, options);
   ASSERT_EQ(screen.WaitExit(), 0);
   EXPECT_EQ(screen.RowText(2), " Hello");
-  EXPECT_EQ(fs::file_size(folder.path() / "out.txt"), 0u);
+  EXPECT_EQ(fs::file_size(folder.Path() / "out.txt"), 0u);
 }
 
 TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
@@ -265,18 +250,18 @@ TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
 }
 
 TEST(WriteOnTerminal, HelpGoesThroughStandardOutputWhenItIsRedirected) {
-  TempFolder folder;
+  ScratchFolder folder;
   PtyScreen screen(25, 80);
   screen.Feed("old text");
   PtyScreen::Options options;
-  options.stdoutFile = (folder.path() / "help.txt").string();
+  options.stdoutFile = (folder.Path() / "help.txt").string();
   screen.Start({"/?"}, options);
   // The screen is cleared and the key is still read on the terminal.
   ASSERT_TRUE(screen.WaitForRow(0, ""));
   screen.SendKeys("q");
   EXPECT_EQ(screen.WaitExit(), 254);
   EXPECT_EQ(screen.RowText(0), "");
-  const std::string help = ReadHostFile(folder.path() / "help.txt");
+  const std::string help = ReadHostFile(folder.Path() / "help.txt");
   EXPECT_EQ(help.rfind("WRITE v2.51d Command line syntax:\n\n    WRITE \"Text\"|@filename", 0), 0u);
   EXPECT_NE(help.find("/H | /?    Display help screen\n\nPress any key to continue...\n\nWRITE v2.51d\n"),
             std::string::npos);
@@ -292,8 +277,8 @@ TEST(WriteWithoutTerminal, WritesPlainly) {
   EXPECT_EQ(run.output.rfind("WRITE v2.51d Command line syntax:\n\n", 0), 0u);
   EXPECT_EQ(run.output.find("Press any key"), std::string::npos);  // no key to wait for
 
-  TempFolder folder;
-  const fs::path file = folder.File("PLAIN.TXT", "one\r\ntwo\x1Athree");
+  ScratchFolder folder;
+  const fs::path file = folder.Write("PLAIN.TXT", "one\r\ntwo\x1Athree");
   run = RunWithoutTerminal({"@" + file.string()});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, "one\ntwo\n");
@@ -306,11 +291,11 @@ class ListingOnTerminal : public ::testing::Test {
       EXPECT_EQ(screen.RowText(row), "line " + std::to_string(firstNumber + row - first)) << row;
     }
   }
-  TempFolder folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(ListingOnTerminal, ThirtyLinesInTwentyFiveRows) {
-  const fs::path file = folder_.File("THIRTY.TXT", NumberedLines(30));
+  const fs::path file = folder_.Write("THIRTY.TXT", NumberedLines(30));
   PtyScreen screen(25, 80);
   screen.Start({"@" + file.string(), "30"});
   ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt)) << [&] {
@@ -346,7 +331,7 @@ TEST_F(ListingOnTerminal, ThirtyLinesInTwentyFiveRows) {
 }
 
 TEST_F(ListingOnTerminal, ExactlyTwentyFourLinesGiveAnEmptyLastPage) {
-  const fs::path file = folder_.File("FULL.TXT", NumberedLines(24));
+  const fs::path file = folder_.Write("FULL.TXT", NumberedLines(24));
   PtyScreen screen(25, 80);
   screen.Start({"@" + file.string()});
   ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt));
@@ -359,7 +344,7 @@ TEST_F(ListingOnTerminal, ExactlyTwentyFourLinesGiveAnEmptyLastPage) {
 }
 
 TEST_F(ListingOnTerminal, WrongKeysSoundTheErrorTonesAndChangeNothing) {
-  const fs::path file = folder_.File("SHORT.TXT", NumberedLines(30));
+  const fs::path file = folder_.Write("SHORT.TXT", NumberedLines(30));
   PtyScreen screen(25, 80);
   screen.Start({"@" + file.string()});
   ASSERT_TRUE(screen.WaitForRow(24, kNextPrompt));
@@ -392,7 +377,7 @@ TEST_F(ListingOnTerminal, WrongKeysSoundTheErrorTonesAndChangeNothing) {
 }
 
 TEST_F(ListingOnTerminal, ColourFifteensPromptIsBlackOnLightGrey) {
-  const fs::path file = folder_.File("TWO.TXT", "one\ntwo\n");
+  const fs::path file = folder_.Write("TWO.TXT", "one\ntwo\n");
   PtyScreen screen(25, 80);
   screen.Start({"@" + file.string(), "15"});
   ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
@@ -406,7 +391,7 @@ TEST_F(ListingOnTerminal, ColourFifteensPromptIsBlackOnLightGrey) {
 TEST_F(ListingOnTerminal, FileThatCannotBeOpenedListsAsEmpty) {
   PtyScreen screen(25, 80);
   screen.Feed("old text");
-  screen.Start({"@" + (folder_.path() / "MISSING.TXT").string(), "Not shown"});
+  screen.Start({"@" + (folder_.Path() / "MISSING.TXT").string(), "Not shown"});
   ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
   for (int row = 0; row < 24; ++row) EXPECT_EQ(screen.RowText(row), "") << row;
   EXPECT_EQ(screen.RowText(24), kEndPrompt);
@@ -416,8 +401,8 @@ TEST_F(ListingOnTerminal, FileThatCannotBeOpenedListsAsEmpty) {
 
 TEST_F(ListingOnTerminal, PrintSendsThePageLinesAsRead) {
   const std::string long_line = std::string(79, 'x') + "yz";
-  const fs::path file = folder_.File("PAGE.TXT", "first\r\n" + long_line + "\nlast");
-  const fs::path printer = folder_.path() / "printer.out";
+  const fs::path file = folder_.Write("PAGE.TXT", "first\r\n" + long_line + "\nlast");
+  const fs::path printer = folder_.Path() / "printer.out";
   PtyScreen screen(25, 80);
   PtyScreen::Options options;
   options.environment = {{"WRITE_PRINTER", printer.string()}};
@@ -438,30 +423,30 @@ TEST_F(ListingOnTerminal, PrintSendsThePageLinesAsRead) {
 }
 
 TEST_F(ListingOnTerminal, DefaultPrinterMakesNewNumberedFilesInTheCurrentFolder) {
-  const fs::path file = folder_.File("ONE.TXT", "only line\n");
-  folder_.File("PRINT001.PRN", "keep me");
+  const fs::path file = folder_.Write("ONE.TXT", "only line\n");
+  folder_.Write("PRINT001.PRN", "keep me");
   PtyScreen screen(25, 80);
   PtyScreen::Options options;
-  options.folder = folder_.path().string();
+  options.folder = folder_.Path().string();
   screen.Start({"@ONE.TXT"}, options);
   ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
   screen.SendKeys("p");
-  ASSERT_TRUE(screen.WaitFor([&] { return fs::exists(folder_.path() / "PRINT002.PRN"); }));
+  ASSERT_TRUE(screen.WaitFor([&] { return fs::exists(folder_.Path() / "PRINT002.PRN"); }));
   screen.Settle(100);
   screen.SendKeys("\033");
   EXPECT_EQ(screen.WaitExit(), 2);
-  std::ifstream kept(folder_.path() / "PRINT001.PRN");
+  std::ifstream kept(folder_.Path() / "PRINT001.PRN");
   std::string keptText;
   std::getline(kept, keptText);
   EXPECT_EQ(keptText, "keep me");
-  std::ifstream printed(folder_.path() / "PRINT002.PRN");
+  std::ifstream printed(folder_.Path() / "PRINT002.PRN");
   std::string printedText;
   std::getline(printed, printedText);
   EXPECT_EQ(printedText, "only line");
 }
 
 TEST_F(ListingOnTerminal, CtrlCAndSignalsRestoreTheTerminal) {
-  const fs::path file = folder_.File("LONG.TXT", NumberedLines(60));
+  const fs::path file = folder_.Write("LONG.TXT", NumberedLines(60));
   {
     PtyScreen screen(25, 80);
     screen.Start({"@" + file.string()});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/host_files.h"
+#include "tests/support/scratch_folder.h"
 #include "write/attribute.h"
 #include "write/error_tones.h"
 #include "write/listing.h"
@@ -149,12 +150,8 @@ using kubrant::support::ReadHostFile;
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/write_printer_XXXXXX";
-    folder_ = mkdtemp(pattern);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path folder_;
+  const kubrant::support::ScratchFolder scratch_{"write_printer"};
+  const std::filesystem::path folder_ = scratch_.Path();
 };
 
 TEST_F(PrinterTest, FileDestinationCollectsEveryPage) {
