@@ -48,15 +48,17 @@ void SlideBox(ProgramState& state, platform::Platform& platform, Axis axis, int 
 
 }  // namespace
 
+void WriteCell(model::Model& model, int x, int y, int z, model::Cell cell) {
+  const bool was = model::CellAt(model, x, y, z).Occupied();
+  if (!was && cell.Occupied()) model::AddCounts(model, x, y, z);
+  if (was && !cell.Occupied()) model::RemoveCounts(model, x, y, z);
+  model::SetCell(model, x, y, z, cell.blockCode, cell.blockColour);
+}
+
 void PasteLiftBuffer(ProgramState& state) {
   std::size_t n = 0;
-  model::Model& m = state.model;
   VisitBox(RangeBox(state), kLiftOrder, [&](int x, int y, int z) {
-    const model::Cell entry = state.range.liftBuffer[n++];
-    const bool was = model::CellAt(m, x, y, z).Occupied();
-    if (!was && entry.Occupied()) model::AddCounts(m, x, y, z);
-    if (was && !entry.Occupied()) model::RemoveCounts(m, x, y, z);
-    model::SetCell(m, x, y, z, entry.blockCode, entry.blockColour);
+    WriteCell(state.model, x, y, z, state.range.liftBuffer[n++]);
   });
 }
 
@@ -123,15 +125,9 @@ void CopyOrMoveRange(ProgramState& state, platform::Platform& platform, bool mov
 }
 
 void FillRange(ProgramState& state, platform::Platform& platform) {
-  model::Model& m = state.model;
-  const CurrentBlock block = state.currentBlock;
-  const bool filled = block.shape != 0;
-  VisitBox(RangeBox(state), kLiftOrder, [&](int x, int y, int z) {
-    const bool was = model::CellAt(m, x, y, z).Occupied();
-    if (!was && filled) model::AddCounts(m, x, y, z);
-    if (was && !filled) model::RemoveCounts(m, x, y, z);
-    model::SetCell(m, x, y, z, block.shape, block.colour);
-  });
+  const model::Cell block{state.currentBlock.shape, state.currentBlock.colour};
+  VisitBox(RangeBox(state), kLiftOrder,
+           [&](int x, int y, int z) { WriteCell(state.model, x, y, z, block); });
   model::RedrawAll(state, platform);
   RememberRange(state);
 }

@@ -18,6 +18,7 @@
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/transforms/box_order.h"
 #include "kubrant/transforms/help_page.h"
+#include "kubrant/transforms/range_commands.h"
 #include "kubrant/transforms/range_marking.h"
 #include "kubrant/transforms/transform_box.h"
 
@@ -91,15 +92,6 @@ Box Sizes(const ProgramState& state) { return RangeBox(state); }
 std::int16_t& CursorOn(ProgramState& state, Axis a) { return CoordinateOn(state.cursor, a); }
 std::int16_t& AnchorOn(ProgramState& state, Axis a) { return CoordinateOn(state.range.anchor, a); }
 
-// Copies a cell's code and colour, keeping the counters.
-void CopyCell(model::Model& m, int sx, int sy, int sz, int tx, int ty, int tz) {
-  const model::Cell source = model::CellAt(m, sx, sy, sz);
-  const bool was = model::CellAt(m, tx, ty, tz).Occupied();
-  if (!was && source.Occupied()) model::AddCounts(m, tx, ty, tz);
-  if (was && !source.Occupied()) model::RemoveCounts(m, tx, ty, tz);
-  model::SetCell(m, tx, ty, tz, source.blockCode, source.blockColour);
-}
-
 // Every layer from the slice at the anchor's coordinate of `along` to the cursor's becomes a
 // copy of the slice; the slice's own layer comes first, so it is copied onto itself unchanged.
 void Extrude(ProgramState& state, Axis along) {
@@ -116,7 +108,8 @@ void Extrude(ProgramState& state, Axis along) {
       for (at[2] = from[2];; at[2] += next(2)) {
         int source[3] = {at[0], at[1], at[2]};
         source[axis] = from[axis];
-        CopyCell(state.model, source[0], source[1], source[2], at[0], at[1], at[2]);
+        WriteCell(state.model, at[0], at[1], at[2],
+                  model::CellAt(state.model, source[0], source[1], source[2]));
         if (at[2] == to[2]) break;
       }
       if (at[1] == to[1]) break;
