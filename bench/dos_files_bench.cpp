@@ -1,14 +1,13 @@
 // Reading the data files the way start-up does: a manual line by line, a shape table field by
 // field, a picture file in blocks. Files of about 100 KB, as shipped.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "kubrant/toolkit/platform/dos_files.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -16,35 +15,26 @@ namespace fs = std::filesystem;
 using kubrant::platform::DosFiles;
 using kubrant::platform::HostSettings;
 
-// A new scratch folder with the three kinds of file.
-fs::path MakeFolder() {
-  std::string pattern = (fs::temp_directory_path() / "kubrant-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  const fs::path f = pattern;
-  std::ofstream doc(f / "MANUAL.DOC", std::ios::binary);
-  for (int i = 0; i < 1599; ++i) {
-    doc << "\tA line of the manual, about sixty characters long, number " << i << "\r\n";
-  }
-  std::ofstream table(f / "SHAPES.DT2", std::ios::binary);
-  for (int s = 0; s < 332; ++s) {
-    table << "\"XAU4R4XBD4L4BE2XCP" << s % 16 << ",11\"," << s << ',' << s + 1 << ',' << s + 2
-          << ",0,0,0," << s << "\r\n";
-  }
-  std::ofstream pictures(f / "PICTURES.DT1", std::ios::binary);
-  pictures << std::string(125952, '\x5a');
-  return f;
-}
-
-// The folder, made once for all benchmarks and removed at exit.
+// A folder with the three kinds of file, made once for all benchmarks and removed at exit.
 const fs::path& Folder() {
-  static const struct Scratch {
-    fs::path path = MakeFolder();
-    ~Scratch() {
-      std::error_code ignored;
-      fs::remove_all(path, ignored);
+  static const struct Files {
+    Files() {
+      const fs::path& f = folder.Path();
+      std::ofstream doc(f / "MANUAL.DOC", std::ios::binary);
+      for (int i = 0; i < 1599; ++i) {
+        doc << "\tA line of the manual, about sixty characters long, number " << i << "\r\n";
+      }
+      std::ofstream table(f / "SHAPES.DT2", std::ios::binary);
+      for (int s = 0; s < 332; ++s) {
+        table << "\"XAU4R4XBD4L4BE2XCP" << s % 16 << ",11\"," << s << ',' << s + 1 << ',' << s + 2
+              << ",0,0,0," << s << "\r\n";
+      }
+      std::ofstream pictures(f / "PICTURES.DT1", std::ios::binary);
+      pictures << std::string(125952, '\x5a');
     }
-  } folder;
-  return folder.path;
+    kubrant::support::ScratchFolder folder{"kubrant-bench"};
+  } files;
+  return files.folder.Path();
 }
 
 HostSettings Settings() {

@@ -1,10 +1,7 @@
 // Model files: a full model (3564 blocks, 21,392 bytes) turned into bytes and back, and saved
 // through the platform the safe way (temporary file, flush to the disk, rename).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -12,6 +9,8 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/headless.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -48,18 +47,14 @@ void BM_DecodeAndFillFullModel(benchmark::State& state) {
 BENCHMARK(BM_DecodeAndFillFullModel);
 
 void BM_SaveFullModel(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "kubrant-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  platform::HostSettings settings;
-  settings.video = "headless";
-  settings.drives['C'] = pattern;
+  const support::ScratchFolder folder("kubrant-bench");
+  const platform::HostSettings settings = support::HeadlessOn(folder.Path());
   platform::HeadlessFrontend frontend(settings, platform::ScriptPlayer());
   platform::Platform platform(frontend, settings);
   platform.SetGraphicsMode();
   auto program = std::make_unique<ProgramState>();
   FillAll(program->model);
   for (auto _ : state) files::SaveModel(*program, platform, "BENCH.KBR", "BENCH");
-  std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_SaveFullModel)->Unit(benchmark::kMicrosecond);
 

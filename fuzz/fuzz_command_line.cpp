@@ -3,12 +3,9 @@
 // whole start-up; the drive text through its parser and the file layer built on it. Options stay
 // in their ranges, a model named at start is one that is there, and nothing crashes.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +16,7 @@
 #include "kubrant/toolkit/platform/host_settings.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -30,22 +28,15 @@ void Check(bool ok) {
 
 // A drive with two models and a folder, made once and removed at exit.
 const std::filesystem::path& Drive() {
-  static const struct Folder {
-    Folder()
-        : path(std::filesystem::temp_directory_path() /
-               ("kubrant-fuzz-command-line-" + std::to_string(::getpid()))) {
-      std::filesystem::create_directories(path / "SUB");
+  static const struct Models {
+    Models() {
       for (const char* name : {"ROBOT.KBR", "A.KBR", "SUB/TOWER.KBR"}) {
-        std::ofstream(path / name, std::ios::binary) << std::string(8, '\0');
+        folder.Write(name, std::string(8, '\0'));
       }
     }
-    ~Folder() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-  } folder;
-  return folder.path;
+    support::ScratchFolder folder{"kubrant-fuzz-command-line"};
+  } drive;
+  return drive.folder.Path();
 }
 
 void CommandLine(std::string_view arguments) {

@@ -4,10 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "kubrant/model/block_codes.h"
@@ -15,6 +12,7 @@
 #include "kubrant/shell/data_files.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -44,26 +42,10 @@ std::string GoodFile(int which) {
   return f;
 }
 
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The data folder, made once and removed at exit.
-const std::filesystem::path& Folder() {
-  static const struct Scratch {
-    Scratch()
-        : path(std::filesystem::temp_directory_path() /
-               ("kubrant-fuzz-data-" + std::to_string(std::random_device{}()))) {
-      std::filesystem::create_directories(path);
-    }
-    ~Scratch() {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-  } folder;
-  return folder.path;
+const support::ScratchFolder& Folder() {
+  static const support::ScratchFolder folder("kubrant-fuzz-data");
+  return folder;
 }
 
 }  // namespace
@@ -72,12 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int which = data[0] % 4;
   for (int i = 0; i < 4; ++i) {
-    Write(Folder() / kNames[i], i == which
-                                    ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
-                                    : GoodFile(i));
+    Folder().Write(kNames[i], i == which
+                                  ? std::string(reinterpret_cast<const char*>(data + 1), size - 1)
+                                  : GoodFile(i));
   }
   support::EndOnIdleFrontend frontend;
-  platform::Platform platform(frontend, support::HeadlessOn(Folder()), "");
+  platform::Platform platform(frontend, support::HeadlessOn(Folder().Path()), "");
   auto state = std::make_unique<ProgramState>();
   try {
     shell::LoadDataFiles(*state, platform);

@@ -16,28 +16,21 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
 using namespace kubrant;
 
-std::string& Folder() {
-  static std::string folder;
+// The folder of the one world, removed at exit.
+const support::ScratchFolder& Scratch() {
+  static const support::ScratchFolder folder("kubrant-fuzz");
   return folder;
-}
-
-void RemoveFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Folder(), ignored);
 }
 
 struct World {
   World() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kubrant-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    Folder() = folder;
-    std::atexit(RemoveFolder);
+    folder = Scratch().Path().string();
     settings = support::HeadlessOn(folder);
     platform = std::make_unique<platform::Platform>(frontend, settings);
     platform->SetGraphicsMode();
