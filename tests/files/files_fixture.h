@@ -18,11 +18,11 @@
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/menus.h"
-#include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/host_files.h"
 #include "tests/support/pictures.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/tmpfs_mount.h"
 
 namespace kubrant::files::testing {
@@ -162,24 +162,8 @@ using support::ErrorOf;
 inline std::string TextAt(const platform::Screen& screen, int row, int col, int width, int fg,
                           int bg) {
   std::string shown;
-  for (int c = col; c < col + width; ++c) {
-    char found = '?';
-    for (int inverted = 0; inverted < 2 && found == '?'; ++inverted) {
-      for (int ch = 32; ch <= 126 && found == '?'; ++ch) {
-        const auto glyph = platform::Glyph8x8(static_cast<std::uint8_t>(ch));
-        bool match = true;
-        for (int y = 0; y < 8 && match; ++y) {
-          for (int x = 0; x < 8 && match; ++x) {
-            const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
-            const int expected = (ink ? fg : bg) ^ (inverted ? 15 : 0);
-            match = screen.Pixel(8 * (c - 1) + x, 8 * (row - 1) + y) == expected;
-          }
-        }
-        if (match) found = static_cast<char>(ch);
-      }
-    }
-    shown.push_back(found);
-  }
+  for (int c = col; c < col + width; ++c)
+    shown.push_back(support::ReadCell(screen, row, c, fg, bg).character);
   return shown;
 }
 
