@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "kubrant/model/block_codes.h"
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/draw_interpreter.h"
 
 namespace kubrant::model {
@@ -92,7 +93,7 @@ bool StaysNearAndReadsNothing(std::string_view s) {
     return negative ? -v : v;
   };
   while (i < s.size()) {
-    const char c = static_cast<char>(s[i] >= 'a' && s[i] <= 'z' ? s[i] - 'a' + 'A' : s[i]);
+    const char c = platform::AsciiUpper(s[i]);
     ++i;
     long dx = 0;
     long dy = 0;

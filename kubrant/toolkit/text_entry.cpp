@@ -11,6 +11,7 @@
 
 #include "kubrant/model/background.h"
 #include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/font.h"
 
 namespace kubrant::toolkit {
@@ -33,7 +34,7 @@ bool BlankCell(char ch) {
 std::string Upper(std::string key) {
   // Only a typed character changes; an extended key's scan code is left alone, or Ctrl-Left
   // (scan code 115, "s") would become Del (83, "S").
-  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
+  if (key.size() == 1) key[0] = platform::AsciiUpper(key[0]);
   return key;
 }
 
