@@ -95,27 +95,16 @@ std::int16_t& AnchorOn(ProgramState& state, Axis a) { return CoordinateOn(state.
 // Every layer from the slice at the anchor's coordinate of `along` to the cursor's becomes a
 // copy of the slice; the slice's own layer comes first, so it is copied onto itself unchanged.
 void Extrude(ProgramState& state, Axis along) {
-  const Cursor3D a = state.range.anchor;
-  const Cursor3D c = state.cursor;
   const int axis = static_cast<int>(along);
-  const int from[3] = {a.x, a.y, a.z};
-  const int to[3] = {c.x, c.y, c.z};
-  const int step = to[axis] > from[axis] ? 1 : -1;
-  int at[3] = {0, 0, 0};
-  const auto next = [&](int i) { return i == axis ? step : 1; };
-  for (at[0] = from[0];; at[0] += next(0)) {
-    for (at[1] = from[1];; at[1] += next(1)) {
-      for (at[2] = from[2];; at[2] += next(2)) {
-        int source[3] = {at[0], at[1], at[2]};
-        source[axis] = from[axis];
-        WriteCell(state.model, at[0], at[1], at[2],
-                  model::CellAt(state.model, source[0], source[1], source[2]));
-        if (at[2] == to[2]) break;
-      }
-      if (at[1] == to[1]) break;
-    }
-    if (at[0] == to[0]) break;
-  }
+  const int slice = CoordinateOn(state.range.anchor, along);
+  // The lift order visits axis a at depth a; along `along` it runs from the slice to the cursor.
+  VisitOrder order = kLiftOrder;
+  order[static_cast<std::size_t>(axis)].descending = CoordinateOn(state.cursor, along) < slice;
+  VisitBox(RangeBox(state), order, [&](int x, int y, int z) {
+    int source[3] = {x, y, z};
+    source[axis] = slice;
+    WriteCell(state.model, x, y, z, model::CellAt(state.model, source[0], source[1], source[2]));
+  });
 }
 
 int ReadoutRow(Axis a) { return a == Axis::X ? 23 : a == Axis::Y ? 24 : 25; }
