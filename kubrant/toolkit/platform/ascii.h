@@ -1,13 +1,16 @@
 #pragma once
 // Case and blanks as DOS names, key names, music and drawing strings and the host settings use
-// them: only a..z and A..Z have a case, whatever the host's locale, and a blank is a space or a tab.
+// them: only a..z and A..Z have a case, whatever the host's locale, and a blank is a space or a
+// tab.
 
 #include <string>
 #include <string_view>
 
 namespace kubrant::platform {
 
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 inline std::string AsciiUpperCase(std::string_view s) {
   std::string out(s);

@@ -68,7 +68,7 @@ class Speaker {
   void Queue(double frequencyHz, double soundMs, double lengthMs);
 
   Frontend& frontend_;
-  std::ofstream log_;  // open only when the tones are logged
+  std::ofstream log_;        // open only when the tones are logged
   double queueEndMs_ = 0.0;  // when the last queued sound or rest ends
   MusicState state_;
 };

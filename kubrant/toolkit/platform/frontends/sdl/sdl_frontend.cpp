@@ -341,12 +341,12 @@ class SdlFrontend::Impl {
     const bool cursorOn = text && CursorShown(screen) && (now / kCursorBlinkMs) % 2 == 0;
     const bool blinkPhase = (now / kCharacterBlinkMs) % 2 == 0;
     // The cells are searched for blinking ones only when the blink phase has turned.
-    const bool changed = needsRedraw_ || screen.version != presentedVersion_ ||
-                         screen.mode != presentedMode_ || cursorOn != presentedCursorOn_ ||
-                         (text && (screen.textRow != presentedCursorRow_ ||
-                                   screen.textColumn != presentedCursorColumn_)) ||
-                         (text && blinkPhase != presentedBlinkPhase_ &&
-                          HasBlinkingCharacters(screen));
+    const bool changed =
+        needsRedraw_ || screen.version != presentedVersion_ || screen.mode != presentedMode_ ||
+        cursorOn != presentedCursorOn_ ||
+        (text &&
+         (screen.textRow != presentedCursorRow_ || screen.textColumn != presentedCursorColumn_)) ||
+        (text && blinkPhase != presentedBlinkPhase_ && HasBlinkingCharacters(screen));
     if (!changed) return;
     Render(screen, cursorOn, blinkPhase);
     needsRedraw_ = false;
