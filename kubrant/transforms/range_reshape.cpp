@@ -87,8 +87,6 @@ int ChooseFromSubMenu(ProgramState& state, platform::Platform& platform, const S
   }
 }
 
-Box Sizes(const ProgramState& state) { return RangeBox(state); }
-
 std::int16_t& CursorOn(ProgramState& state, Axis a) { return CoordinateOn(state.cursor, a); }
 std::int16_t& AnchorOn(ProgramState& state, Axis a) { return CoordinateOn(state.range.anchor, a); }
 
@@ -124,7 +122,7 @@ bool MovesAlong(int command, Axis a) {
 }  // namespace
 
 void RotateRange(ProgramState& state, platform::Platform& platform) {
-  const Box box = Sizes(state);
+  const Box box = RangeBox(state);
   const int sx = box.Size(Axis::X), sy = box.Size(Axis::Y), sz = box.Size(Axis::Z);
   const std::array<Choice, 6> choices{{{11, sx == sz, 7},
                                        {12, sx == sz, 8},
@@ -146,7 +144,7 @@ void FlipRange(ProgramState& state, platform::Platform& platform) {
   const SubMenu menu{Picture::FlipMenu, 8, 64, 15, 16, 11, kRangeMenuHelpPage};
   const int row = ChooseFromSubMenu(state, platform, menu, choices);
   if (row == 0) return;
-  const Box box = Sizes(state);
+  const Box box = RangeBox(state);
   TransformBox(state, box.low[0], box.high[0], box.low[1], box.high[1], box.low[2], box.high[2],
                21 - row);
   model::RedrawAll(state, platform);
@@ -154,7 +152,7 @@ void FlipRange(ProgramState& state, platform::Platform& platform) {
 }
 
 void ExtrudeRange(ProgramState& state, platform::Platform& platform) {
-  const Box box = Sizes(state);
+  const Box box = RangeBox(state);
   const std::array<Choice, 3> choices{{{13, box.Size(Axis::X) == 1, 16},
                                        {14, box.Size(Axis::Z) == 1, 15},
                                        {15, box.Size(Axis::Y) == 1, 13}}};
