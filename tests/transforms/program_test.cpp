@@ -2,11 +2,9 @@
 // data files, driven by a script, checked through the model file it saves and its screen dumps.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +13,7 @@
 #include "kubrant/files/model_file.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
-#include "tests/editing/editor_fixture.h"
+#include "tests/support/headless.h"
 #include "tests/support/program_session.h"
 #include "tests/support/shipped_data.h"
 
@@ -50,7 +48,7 @@ class Session : public support::ProgramSession {
 
 // The shipped shape tables, read as the program reads them.
 model::ShapeTables ShippedShapes() {
-  editing::testing::PacedFrontend frontend;
+  support::QuietFrontend frontend;
   platform::Platform platform(frontend, support::HeadlessOn(kData));
   auto state = std::make_unique<ProgramState>();
   shell::LoadShapeTables(*state, platform);

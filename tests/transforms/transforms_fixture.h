@@ -18,6 +18,7 @@
 #include "kubrant/transforms/box_order.h"
 #include "kubrant/transforms/range_marking.h"
 #include "tests/editing/editor_fixture.h"
+#include "tests/support/headless.h"
 
 namespace kubrant::transforms::testing {
 
@@ -116,7 +117,7 @@ struct Transforms : editing::testing::Editor {
 
   // The screen a saved image holds, drawn on a platform of its own.
   static std::vector<std::uint8_t> ScreenOf(const platform::ImageBuffer& saved) {
-    editing::testing::PacedFrontend quiet;
+    support::QuietFrontend quiet;
     platform::Platform other(quiet, platform::HostSettings{});
     other.SetGraphicsMode();
     other.PutImage(0, 0, saved, platform::RasterOp::Replace);
