@@ -119,9 +119,14 @@ struct Scene {
     }
   }
 
-  // The menus the program draws as panels, drawn by the program's own code.
+  // The menus the program draws as panels, drawn by the program's own code: the range menu, and
+  // the file menu behind one of its dialogs on the editing screen.
   void RangeMenu() { transforms::DrawRangeMenuPanel(p); }
-  void FileMenu() { files::DrawFileMenuPanel(p); }
+  void FileDialog(Picture n) {
+    Editing(9, 1, 4);
+    files::DrawFileMenuPanel(p);
+    Show(n);
+  }
 };
 
 void Paste(std::vector<std::uint8_t>& sheet, int sheetWidth, const platform::RgbImage& image,
@@ -207,34 +212,24 @@ void WritePictureSheet(Canvas& canvas, const PictureSet& set, const std::string&
   s.Show(Picture::Quit);
   snap();
 
-  s.Editing(9, 1, 4);
-  s.FileMenu();
-  s.Show(Picture::SaveNameDialog);
+  s.FileDialog(Picture::SaveNameDialog);
   s.p.WriteTextAt(13, 16, "NONAME  ");
   toolkit::ToggleHighlight(state, s.p, 13, 16, 1);
   snap();
 
-  s.Editing(9, 1, 4);
-  s.FileMenu();
-  s.Show(Picture::OverwriteQuestion);
+  s.FileDialog(Picture::OverwriteQuestion);
   snap();
 
-  s.Editing(9, 1, 4);
-  s.FileMenu();
-  s.Show(Picture::PathDialog);
+  s.FileDialog(Picture::PathDialog);
   s.p.WriteTextAt(13, 4, "C:\\MODELS                         ");
   toolkit::ToggleHighlight(state, s.p, 13, 4, 1);
   snap();
 
-  s.Editing(9, 1, 4);
-  s.FileMenu();
-  s.Show(Picture::MessageBox);
+  s.FileDialog(Picture::MessageBox);
   s.Label("Saving File", 13, 14, 1);
   snap();
 
-  s.Editing(9, 1, 4);
-  s.FileMenu();
-  s.Show(Picture::ErrorBox);
+  s.FileDialog(Picture::ErrorBox);
   s.Label("DISK WRITE PROTECTED.", 13, 10, 4);
   snap();
 
