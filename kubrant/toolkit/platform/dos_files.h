@@ -78,6 +78,8 @@ class DosFiles {
   void CloseAll();
   int FreeFileNumber() const;
   bool IsOpen(int n) const;
+  // Raises 52 for a number out of range and 55 for one in use, as an open would.
+  void CheckFreeNumber(int n, const char* place) const;
 
   // Fault injection for tests, off unless set: the n-th file operation from now (1 = the next)
   // fails with errorNumber before it does anything, as a disk failing at that moment would; a
@@ -124,7 +126,6 @@ class DosFiles {
   static int SkipToField(OpenFile& f, const char* place);
   static void SkipLineEnd(OpenFile& f, int c, const char* place);
   static void ConsumeSeparator(OpenFile& f, int c, const char* place);
-  void CheckFreeNumber(int n, const char* place) const;
   DosPath Parse(std::string_view text, const char* place) const;
   const Drive& DriveOf(char letter, const char* place) const;
   // Host folder of the directory named by parts[0..count).

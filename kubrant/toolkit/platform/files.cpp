@@ -18,8 +18,8 @@ void Platform::OpenOutput(std::string_view name, int n) {
     return;
   }
   const char* const place = "OpenOutput";
-  if (n < 1 || n > kMaxFileNumber) Raise(kErrorBadFileNumber, place);
-  if (files_->IsOpen(n)) Raise(kErrorFileAlreadyOpen, place);
+  // Before the printer makes its file, so a bad number leaves no empty print behind.
+  files_->CheckFreeNumber(n, place);
   std::string folder;
   try {
     folder = files_->CurrentHostFolder();
