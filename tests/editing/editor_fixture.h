@@ -207,11 +207,10 @@ inline ::testing::AssertionResult CountsMatchTheGrid(const model::Model& m) {
   for (int x = 0; x < model::kGridWidth; ++x)
     for (int y = 0; y < model::kGridHeight; ++y)
       for (int z = 0; z < model::kGridDepth; ++z) {
-        int column = 0, front = 0, side = 0;
-        for (int i = 0; i < model::kGridHeight; ++i) column += model::CellAt(m, x, i, z).Occupied();
+        int front = 0, side = 0;
         for (int i = 0; i < model::kGridDepth; ++i) front += model::CellAt(m, x, y, i).Occupied();
         for (int i = 0; i < model::kGridWidth; ++i) side += model::CellAt(m, i, y, z).Occupied();
-        if (m.counts.ColumnCounts[x][z] != column)
+        if (m.counts.ColumnCounts[x][z] != model::CountColumn(m, x, z))
           return ::testing::AssertionFailure() << "ColumnCounts[" << x << "][" << z << "]";
         if (m.counts.FrontCounts[x][y] != front)
           return ::testing::AssertionFailure() << "FrontCounts[" << x << "][" << y << "]";

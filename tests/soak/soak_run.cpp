@@ -238,9 +238,7 @@ std::vector<std::string> Names(const fs::path& folder) {
 std::string CountsFault(const model::Model& m) {
   for (int x = 0; x < model::kGridWidth; ++x)
     for (int z = 0; z < model::kGridDepth; ++z) {
-      int column = 0;
-      for (int y = 0; y < model::kGridHeight; ++y) column += model::CellAt(m, x, y, z).Occupied();
-      if (m.counts.ColumnCounts[x][z] != column)
+      if (m.counts.ColumnCounts[x][z] != model::CountColumn(m, x, z))
         return "ColumnCounts[" + std::to_string(x) + "][" + std::to_string(z) + "]";
     }
   for (int x = 0; x < model::kGridWidth; ++x)
