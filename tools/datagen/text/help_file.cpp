@@ -91,14 +91,22 @@ std::string LayOutHelpPage(const std::string& fileName, std::string_view utf8) {
   return page;
 }
 
-std::string BuildHelpPage(const std::string& fileName, std::string_view utf8) {
-  const std::string page = LayOutHelpPage(fileName, utf8);
+namespace {
+
+// The record of a laid-out page: compressed, checked to expand back exactly.
+std::string PackHelpPage(const std::string& fileName, const std::string& page) {
   std::string record = CompressRuns(page);
   if (ExpandRuns(record) != page) {
     throw SourceError(fileName, 0, "page does not expand back to its source");
   }
   if (record.size() > 32767) throw SourceError(fileName, 0, "page record is too long");
   return record;
+}
+
+}  // namespace
+
+std::string BuildHelpPage(const std::string& fileName, std::string_view utf8) {
+  return PackHelpPage(fileName, LayOutHelpPage(fileName, utf8));
 }
 
 std::filesystem::path HelpSourcePath(const std::filesystem::path& folder, int page) {
@@ -111,8 +119,9 @@ std::string GenerateHelpFile(const std::filesystem::path& folder) {
     const std::filesystem::path path = HelpSourcePath(folder, page);
     const std::string name = path.string();
     const std::string source = ReadWholeFile(path);
-    const std::string record = BuildHelpPage(name, source);
-    const std::string firstRow = LayOutHelpPage(name, source).substr(0, kHelpColumns);
+    const std::string text = LayOutHelpPage(name, source);
+    const std::string record = PackHelpPage(name, text);
+    const std::string firstRow = text.substr(0, kHelpColumns);
     const std::string title = std::string("Page ") + HelpPageLetter(page);
     const std::size_t at = firstRow.find(title);
     if (at == std::string::npos ||
