@@ -297,18 +297,10 @@ void ReuseLastRange(ProgramState& state, platform::Platform& platform) {
   state.range.anchor = low;
   state.cursor = low;
   ToggleSingleCell(state, platform, low.x, low.y, low.z);
-  for (int i = low.x; i < top.x; ++i) {
-    ExtendRange(state, platform, kCommandRight);
-    ShowRangeSizes(state, platform);
-  }
-  for (int i = low.y; i < top.y; ++i) {
-    ExtendRange(state, platform, kCommandUp);
-    ShowRangeSizes(state, platform);
-  }
-  for (int i = low.z; i < top.z; ++i) {
-    ExtendRange(state, platform, kCommandPgUp);
-    ShowRangeSizes(state, platform);
-  }
+  // No step reads the sizes and no key is read between them, so they are shown once at the end.
+  for (int i = low.x; i < top.x; ++i) ExtendRange(state, platform, kCommandRight);
+  for (int i = low.y; i < top.y; ++i) ExtendRange(state, platform, kCommandUp);
+  for (int i = low.z; i < top.z; ++i) ExtendRange(state, platform, kCommandPgUp);
   ShowRangeSizes(state, platform);
   RangeMenu(state, platform);
 }
