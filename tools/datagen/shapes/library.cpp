@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <numbers>
 #include <set>
 #include <sstream>
 
@@ -11,7 +12,7 @@
 namespace kubrant::datagen::shapes {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 [[noreturn]] void Fail(int line, const std::string& what) {
   throw SourceError("shapes source line " + std::to_string(line) + ": " + what);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace kubrant::datagen::shapes {
 namespace {
@@ -34,7 +35,7 @@ bool IsFeature(const Solid& solid, const Vec3& q, const Vec3& dir, bool creases)
   Vec3 e2 = d.Cross(e1);
   constexpr double kR = 0.003;
   constexpr int kSteps = 24;
-  constexpr double kPi = 3.14159265358979323846;
+  constexpr double kPi = std::numbers::pi;
   auto at = [&](double th) { return Inside(solid, q + (e1 * std::cos(th) + e2 * std::sin(th)) * kR); };
   bool occ[kSteps];
   int count = 0;
