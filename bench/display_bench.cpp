@@ -19,7 +19,7 @@ struct Display {
 
 void BM_DrawCommandsSpanString(benchmark::State& state) {
   Display d;
-  const std::string s = bench::SpanString();
+  const std::string s = drawings::SpanString();
   d.platform.MovePen(150, 120);
   for (auto _ : state) {
     d.platform.DrawCommands(s);
@@ -34,7 +34,7 @@ void BM_DrawCommandsFloorMark(benchmark::State& state) {
   Display d;
   for (auto _ : state) {
     d.platform.MovePen(100, 100);
-    d.platform.DrawCommands(bench::kFloorMark);
+    d.platform.DrawCommands(drawings::kFloorMark);
   }
 }
 BENCHMARK(BM_DrawCommandsFloorMark);

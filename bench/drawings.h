@@ -10,7 +10,7 @@
 #include "tests/support/host_files.h"
 #include "tests/support/shipped_data.h"
 
-namespace kubrant::bench {
+namespace kubrant::drawings {
 
 // A block-like outline with relative moves and diagonals that ends where it began, repeated to
 // the length of a long shape string.
@@ -49,4 +49,4 @@ inline std::string FillFields(std::string s) {
   return s;
 }
 
-}  // namespace kubrant::bench
+}  // namespace kubrant::drawings

@@ -24,7 +24,7 @@ struct FullGrid : support::ShippedScreen {
     shipped = support::LoadShippedTables(*state, *platform);
     if (!shipped) {
       for (int s = 1; s <= model::kShapeCount; ++s)
-        state->shapes.ShapeDrawing[s] = bench::kPlainBox;
+        state->shapes.ShapeDrawing[s] = drawings::kPlainBox;
     }
     for (int z = 0; z < model::kGridDepth; ++z)
       for (int y = 0; y < model::kGridHeight; ++y)

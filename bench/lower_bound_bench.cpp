@@ -41,7 +41,7 @@ struct Shipped : support::ShippedScreen {
   Shipped() {
     if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s)
-        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = bench::kPlainBox;
+        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = drawings::kPlainBox;
     }
   }
 };
@@ -124,8 +124,8 @@ BENCHMARK(LowerBound_CubeStores);
 // Every shipped shape string with its fields filled, where the shapes benchmark draws it.
 void LowerBound_AllShapesStores(benchmark::State& bench) {
   static const std::vector<Indices> sets = [] {
-    std::vector<std::string> shapes = bench::ShippedShapeStrings();
-    for (std::string& d : shapes) d = bench::FillFields(d);
+    std::vector<std::string> shapes = drawings::ShippedShapeStrings();
+    for (std::string& d : shapes) d = drawings::FillFields(d);
     QuietFrontend frontend;
     platform::Platform p(frontend, platform::HostSettings{});
     p.SetGraphicsMode();
@@ -150,7 +150,7 @@ BENCHMARK(LowerBound_AllShapesStores);
 // The display benchmark's 600-character span string.
 void LowerBound_SpanStringStores(benchmark::State& bench) {
   static const std::vector<Indices> sets = [] {
-    const std::string s = bench::SpanString();
+    const std::string s = drawings::SpanString();
     QuietFrontend frontend;
     platform::Platform p(frontend, platform::HostSettings{});
     p.SetGraphicsMode();
@@ -171,7 +171,7 @@ void LowerBound_FloorMarkStores(benchmark::State& bench) {
     p.SetGraphicsMode();
     return std::vector<Indices>{Footprint(p, [&] {
       p.MovePen(100, 100);
-      p.DrawCommands(bench::kFloorMark);
+      p.DrawCommands(drawings::kFloorMark);
     })};
   }();
   Stores(bench, sets);

@@ -13,7 +13,7 @@
 namespace {
 
 void BM_DrawAllShapes(benchmark::State& state) {
-  const std::vector<std::string> shapes = kubrant::bench::ShippedShapeStrings();
+  const std::vector<std::string> shapes = kubrant::drawings::ShippedShapeStrings();
   if (shapes.empty()) {
     state.SkipWithError("data/KUBRANT.DT2 not found");
     return;
@@ -27,7 +27,7 @@ void BM_DrawAllShapes(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t i = 0; i < shapes.size(); ++i) {
       // The substitution is part of every block drawn.
-      std::string working = kubrant::bench::FillFields(shapes[i]);
+      std::string working = kubrant::drawings::FillFields(shapes[i]);
       platform.MovePen(20 + static_cast<int>(i % 16) * 18, 30 + static_cast<int>(i / 16) * 8);
       platform.DrawCommands(working);
     }

@@ -36,7 +36,7 @@ struct Editor : support::ShippedScreen {
     support::SolidPicture(p[model::Picture::MiniMapCursor], 2, 2, 15);
     if (!support::LoadShippedTables(*state, *platform)) {
       for (int s = 1; s <= model::kShapeCount; ++s) {
-        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = bench::kPlainBox;
+        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = drawings::kPlainBox;
         for (int k = 1; k <= model::kTransformCount; ++k)
           state->shapes.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
               static_cast<std::int16_t>(s);
