@@ -31,7 +31,6 @@ constexpr int kMarkerLift = 14;
 constexpr int kSizeColumn = 37;
 constexpr int kSizeRowX = 23;
 constexpr int kPanelGrey = 7;
-constexpr int kShadow = 8;
 
 void PutXor(ProgramState& state, platform::Platform& platform, Picture picture, int x, int y) {
   platform.PutImage(x, y, state.pictures[picture], RasterOp::Xor);
@@ -188,11 +187,9 @@ void ShowRangeSizes(ProgramState& state, platform::Platform& platform) {
   const int sizes[3] = {r.sizeX, r.sizeY, r.sizeZ};
   for (int a = 0; a < 3; ++a) {
     const int colour = SizeColour(sizes[a], sizes[(a + 1) % 3], sizes[(a + 2) % 3]);
-    WriteLabel(platform, ":" + model::FormatTwoPlaces(sizes[a]), kSizeRowX + a, kSizeColumn, colour,
-               kPanelGrey);
+    model::WritePanelLabel(platform, ":" + model::FormatTwoPlaces(sizes[a]), kSizeRowX + a,
+                           kSizeColumn, colour);
   }
-  // The text on row 25 covers the panel's bottom edge.
-  platform.DrawLine(254, 199, 319, 199, kShadow);
 }
 
 void RememberRange(ProgramState& state) {

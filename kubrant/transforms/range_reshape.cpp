@@ -30,8 +30,6 @@ using platform::RasterOp;
 using namespace toolkit;  // command codes
 
 constexpr int kSubMenuColumn = 4;
-constexpr int kPanelGrey = 7;
-constexpr int kShadow = 8;
 
 struct Choice {
   int row = 0;
@@ -191,9 +189,7 @@ void ExtrudeRange(ProgramState& state, platform::Platform& platform) {
       help::ShowHelpPage(state, platform, kExtrudeHelpPage);
     }
     const int size = std::abs(CursorOn(state, along) - AnchorOn(state, along)) + 1;
-    const int readout = ReadoutRow(along);
-    WriteLabel(platform, model::FormatTwoPlaces(size), readout, 38, 1, kPanelGrey);
-    if (readout == 25) platform.DrawLine(254, 199, 319, 199, kShadow);
+    model::WritePanelLabel(platform, model::FormatTwoPlaces(size), ReadoutRow(along), 38, 1);
   }
 }
 
