@@ -1,8 +1,8 @@
 #include "kubrant/shell/startup.h"
 
-#include <cctype>
 #include <cmath>
 
+#include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/errors.h"
 
 namespace kubrant::shell {
@@ -12,7 +12,7 @@ std::string OptionText(std::string_view arguments) {
   text.reserve(arguments.size());
   for (char c : arguments) {
     if (c == ' ') continue;
-    text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    text += platform::AsciiUpper(c);
   }
   return text;
 }
