@@ -65,7 +65,8 @@ TEST(ExpandPage, StopsAtThePageArea) {
 struct Help : Viewer {
   explicit Help(platform::HostSettings settings = {}) : Viewer(std::move(settings)) {
     for (int p = 1; p <= kHelpPages; ++p)
-      state.helpPages[static_cast<std::size_t>(p)] = std::string("PAGE ") + static_cast<char>('A' + p - 1);
+      state.helpPages[static_cast<std::size_t>(p)] =
+          std::string("PAGE ") + static_cast<char>('A' + p - 1);
     state.manualLines[1] = "first manual line";
     state.manualEnd = 2;
   }
@@ -126,10 +127,9 @@ struct KeyCase {
 
 TEST_F(Help, LettersAndPagingKeysChooseThePage) {
   const std::vector<KeyCase> cases = {
-      {24, keys::kPgDn, 'A'}, {1, keys::kPgUp, 'X'},  {5, keys::kPgDn, 'F'},
-      {5, keys::kPgUp, 'D'},  {1, "n", 'N'},          {1, "N", 'N'},
-      {9, "a", 'A'},          {1, "x", 'X'},          {3, "Y", 'C'},
-      {3, "z", 'C'},          {3, "Z", 'C'},          {7, "5", 'G'},
+      {24, keys::kPgDn, 'A'}, {1, keys::kPgUp, 'X'}, {5, keys::kPgDn, 'F'}, {5, keys::kPgUp, 'D'},
+      {1, "n", 'N'},          {1, "N", 'N'},         {9, "a", 'A'},         {1, "x", 'X'},
+      {3, "Y", 'C'},          {3, "z", 'C'},         {3, "Z", 'C'},         {7, "5", 'G'},
       {7, "\r", 'G'},         {7, keys::kDown, 'G'},
   };
   for (const auto& c : cases) {
@@ -228,9 +228,9 @@ TEST_F(ShippedHelp, EveryPageFitsRowsOneTo23AndShowsItsHeading) {
 
 TEST_F(ShippedHelp, TheCallersPagesAreAboutThem) {
   const std::vector<std::pair<int, std::string>> callers = {
-      {1, "MAIN MENU"},     {10, "SHAPE PICKER"},  {12, "QUIT"},         {13, "ROTATION MENU"},
-      {14, "FILE MENU"},    {15, "COLOR DIALOG"},  {16, "PRINT MENU"},   {18, "MARKING A RANGE"},
-      {19, "RANGE MENU"},   {20, "ROTATE RANGE"},  {21, "EXTRUDE RANGE"},
+      {1, "MAIN MENU"},   {10, "SHAPE PICKER"}, {12, "QUIT"},          {13, "ROTATION MENU"},
+      {14, "FILE MENU"},  {15, "COLOR DIALOG"}, {16, "PRINT MENU"},    {18, "MARKING A RANGE"},
+      {19, "RANGE MENU"}, {20, "ROTATE RANGE"}, {21, "EXTRUDE RANGE"},
   };
   for (const auto& [page, subject] : callers) {
     state.settings.helpPageNumber = static_cast<std::int16_t>(page);

@@ -27,7 +27,8 @@ struct Manual : Viewer {
   // A manual of `lines` lines "line 1", "line 2", ... as the loader leaves it.
   void Lines(int lines) {
     for (auto& line : state.manualLines) line.clear();
-    for (int n = 1; n <= lines; ++n) state.manualLines[static_cast<std::size_t>(n)] = "line " + std::to_string(n);
+    for (int n = 1; n <= lines; ++n)
+      state.manualLines[static_cast<std::size_t>(n)] = "line " + std::to_string(n);
     state.manualEnd = static_cast<std::int16_t>(lines + 1);
   }
   void Run() {
@@ -74,12 +75,12 @@ struct ScrollCase {
 TEST_F(Manual, KeysMoveTheTopLineWithinItsLimits) {
   Lines(100);  // E = 101, so the greatest top line is 79
   const std::vector<ScrollCase> cases = {
-      {0, keys::kDown, "Down", 1},    {79, keys::kDown, "Down at the end", 79},
-      {5, keys::kUp, "Up", 4},        {0, keys::kUp, "Up at the top", 0},
-      {10, keys::kPgDn, "PgDn", 32},  {70, keys::kPgDn, "PgDn from 70", 79},
-      {79, keys::kPgUp, "PgUp", 57},  {10, keys::kPgUp, "PgUp near the top", 0},
-      {50, keys::kHome, "Home", 0},   {0, keys::kEnd, "End", 79},
-      {30, "x", "another key", 30},   {30, "\r", "Enter", 30},
+      {0, keys::kDown, "Down", 1},   {79, keys::kDown, "Down at the end", 79},
+      {5, keys::kUp, "Up", 4},       {0, keys::kUp, "Up at the top", 0},
+      {10, keys::kPgDn, "PgDn", 32}, {70, keys::kPgDn, "PgDn from 70", 79},
+      {79, keys::kPgUp, "PgUp", 57}, {10, keys::kPgUp, "PgUp near the top", 0},
+      {50, keys::kHome, "Home", 0},  {0, keys::kEnd, "End", 79},
+      {30, "x", "another key", 30},  {30, "\r", "Enter", 30},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +108,8 @@ TEST_F(Manual, EndOfA100LineManualShowsTheLastLineOnRow21) {
 
 TEST_F(Manual, ATenLineManualNeverScrolls) {
   Lines(10);
-  for (const auto& key : {keys::kDown, keys::kPgDn, keys::kEnd, keys::kUp, keys::kPgUp, keys::kHome}) {
+  for (const auto& key :
+       {keys::kDown, keys::kPgDn, keys::kEnd, keys::kUp, keys::kPgUp, keys::kHome}) {
     Keys({key});
     Then([&] { ExpectShown(0, 10); });
   }
@@ -184,8 +186,11 @@ struct LoadedManual : Manual {
 
 TEST_F(LoadedManual, TheEndIndexCountsTheLinesRead) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"", 1}, {"one\r\ntwo\r\n\r\n\r\n", 5}, {"no line end", 2},
-      {Numbered(1599), 1600}, {Numbered(2000), 1601},
+      {"", 1},
+      {"one\r\ntwo\r\n\r\n\r\n", 5},
+      {"no line end", 2},
+      {Numbered(1599), 1600},
+      {Numbered(2000), 1601},
   };
   for (const auto& [document, end] : cases) {
     Load(document);
