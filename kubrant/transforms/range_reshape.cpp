@@ -228,13 +228,11 @@ void RecolorRange(ProgramState& state, platform::Platform& platform) {
   const RangeLook look = DominantLook(state);
   const model::ColourChoice choice =
       model::ColourDialog(state, platform, "RECOLOR MARKED RANGE", look.shape, look.colour);
-  platform.PutImage(0, 0, state.preMarkingSave, RasterOp::Replace);
   if (!choice.accepted) {
-    // The saved screen shows the panel of the cell the cursor was on before marking.
-    state.shownBlock.blockCode = -1;
-    model::ShowCellUnderCursor(state, platform);
+    EndRangeDisplay(state, platform);
     return;
   }
+  platform.PutImage(0, 0, state.preMarkingSave, RasterOp::Replace);
   const Box box = RangeBox(state);
   VisitBox(box, kLiftOrder, [&](int x, int y, int z) {
     const model::Cell cell = model::CellAt(state.model, x, y, z);
