@@ -13,8 +13,9 @@ namespace kubrant::shell {
 
 namespace {
 
-// A data file that is present but cannot be read. The error trap will take this over; until it
-// does, the start ends here with a plain message rather than half-loaded tables.
+// A data file that is present but cannot be read. The error trap's box and the file menu it
+// resumes in are drawn from these very files, so the start ends here with a plain message rather
+// than going on with half-loaded tables.
 [[noreturn]] void DataFileFault(platform::Platform& platform,
                                 const platform::PlatformError& error) {
   platform.SetTextMode();
