@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "kubrant/toolkit/platform/run_program.h"
 #include "kubrant/toolkit/platform/script.h"
 #include "tests/support/headless.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kubrant::shell::testing {
 
@@ -48,16 +51,11 @@ class TestFrontend : public platform::Frontend {
   int idlePolls_ = 0;
 };
 
-// A fresh folder for each test, used as drive C:.
+// A fresh folder for each test, used as drive C:. It is the shared scratch folder, named after
+// the test and made unique, so the same test run side by side in another build never shares it.
 class ScratchFolder {
  public:
-  ScratchFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("kubrant-shell-" + std::string(info->test_suite_name()) + "-" + info->name());
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
+  ScratchFolder() : own_(std::in_place, NameForThisTest()), path_(own_->Path()) {}
   explicit ScratchFolder(std::filesystem::path path) : path_(std::move(path)) {
     std::filesystem::create_directories(path_);
   }
@@ -76,6 +74,14 @@ class ScratchFolder {
   }
 
  private:
+  static std::string NameForThisTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "kubrant-shell-" + std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests' names hold a '/'
+    return name;
+  }
+
+  std::optional<support::ScratchFolder> own_;
   std::filesystem::path path_;
 };
 
