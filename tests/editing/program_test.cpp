@@ -2,6 +2,7 @@
 // raw screen dumps it writes: what a user would see after each step.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,12 +55,13 @@ std::optional<Dump> ReadDump(const std::string& bytes) {
   return d;
 }
 
-// A fresh folder for each session of a test.
+// A fresh folder for each session of a test, of this process's own.
 fs::path SessionFolder() {
   static int sessions = 0;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return fs::temp_directory_path() / ("kubrant-editing-" + std::string(info->test_suite_name()) +
-                                      "-" + info->name() + "-" + std::to_string(++sessions));
+  return fs::temp_directory_path() /
+         ("kubrant-editing-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+          std::to_string(::getpid()) + "-" + std::to_string(++sessions));
 }
 
 class Session : public support::ProgramSession {

@@ -1,6 +1,7 @@
 #include "kubrant/help/manual_viewer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -164,7 +165,8 @@ struct LoadedManual : Manual {
   ~LoadedManual() override { std::filesystem::remove_all(Folder()); }
   static std::filesystem::path Folder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::filesystem::temp_directory_path() / ("kubrant-help-" + std::string(info->name()));
+    return std::filesystem::temp_directory_path() /
+           ("kubrant-help-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
   }
   static platform::HostSettings Settings() {
     std::filesystem::create_directories(Folder());
