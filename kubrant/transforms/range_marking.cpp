@@ -13,6 +13,7 @@
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/panels.h"
+#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/transforms/help_page.h"
@@ -202,6 +203,10 @@ void EndRangeDisplay(ProgramState& state, platform::Platform& platform) {
   ForgetFloorMarkers(state);
   state.shownBlock.blockCode = -1;
   model::ShowCellUnderCursor(state, platform);
+  // Every way out of a range state passes here. The command reader gives Esc for as long as the
+  // middle button is held, so the click that ended this one must be over before the next state
+  // (the first corner again, or the main loop, whose Esc opens the main menu) reads the mouse.
+  model::WaitForEscButtonsUp(state, platform);
 }
 
 void ShowItemDisabled(ProgramState& state, platform::Platform& platform, int c1, int c2, int row) {

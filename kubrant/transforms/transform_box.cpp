@@ -10,6 +10,7 @@
 
 #include "kubrant/model/block_codes.h"
 #include "kubrant/model/panels.h"
+#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/transforms/box_order.h"
@@ -120,6 +121,8 @@ void RotationMenu(ProgramState& state, platform::Platform& platform) {
     }
     if (command == kCommandEsc || (command == kCommandEnter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
+      // A middle click that closed the menu must not open the main menu once back in the loop.
+      if (command == kCommandEsc) model::WaitForEscButtonsUp(state, platform);
       return;
     }
     if (command != kCommandEnter) continue;

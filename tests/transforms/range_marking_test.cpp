@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "kubrant/model/block_drawing.h"
+#include "kubrant/transforms/transform_box.h"
 #include "tests/transforms/transforms_fixture.h"
 
 namespace kubrant::transforms::testing {
@@ -204,6 +209,53 @@ TEST_F(Transforms, HelpFromMarkingAndTheMenuUsesTheirPages) {
   ASSERT_TRUE(Run([&] { MainLoopKey(keys::kF7); }));
   EXPECT_EQ(Screen(), before);
 }
+
+// The command reader gives Esc for as long as the middle button is held, so a middle click that
+// leaves a menu or a range state must be over before anything reads the mouse again: otherwise
+// one click would leave the state and, back in the main loop, open the main menu as well.
+struct MiddleClickCase {
+  const char* name;
+  bool rotationMenu;                 // else MarkRange
+  std::vector<std::string> before;   // keys that lead to the state the click leaves
+  std::vector<std::string> after;    // keys that end what is left once the button is up
+};
+
+const MiddleClickCase kMiddleClickCases[] = {
+    {"RotationMenu", true, {}, {}},
+    {"FirstCorner", false, {}, {}},
+    {"SecondCornerBackToTheFirst", false, {keys::kEnter, keys::kRight}, {keys::kEsc}},
+    {"RangeMenu", false, {keys::kEnter, keys::kRight, keys::kEnter}, {}},
+    {"CopyingARange", false, {keys::kEnter, keys::kEnter, keys::kEnter}, {}},
+};
+
+void PrintTo(const MiddleClickCase& c, std::ostream* os) { *os << c.name; }
+
+class MiddleClick : public Transforms, public ::testing::WithParamInterface<MiddleClickCase> {};
+
+TEST_P(MiddleClick, CountsOnceAndIsOverWhenTheButtonIsUp) {
+  const MiddleClickCase& c = GetParam();
+  WithMouse();
+  At(4, 0, 4);
+  for (const std::string& key : c.before) Keys({key});
+  bool returned = false;
+  Buttons(4);
+  Then([&] { EXPECT_FALSE(returned); });  // left, but still waiting for the button
+  Buttons(0);
+  if (!c.after.empty()) Then([&] { EXPECT_FALSE(returned); });  // back in an earlier state
+  for (const std::string& key : c.after) Keys({key});
+  EXPECT_TRUE(Run([&] {
+    if (c.rotationMenu) {
+      RotationMenu(state, platform);
+    } else {
+      MarkRange(state, platform);
+    }
+    returned = true;
+  }));
+  EXPECT_TRUE(returned);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MiddleClick, ::testing::ValuesIn(kMiddleClickCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kubrant::transforms::testing
