@@ -33,6 +33,7 @@
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/keys.h"
+#include "tests/support/model_blocks.h"
 #include "tests/support/paced_frontend.h"
 #include "tests/support/pictures.h"
 
@@ -165,9 +166,7 @@ struct Editor : ::testing::Test {
   }
 
   void Put(int x, int y, int z, int code, int colour) {
-    model::SetCell(state.model, x, y, z, static_cast<std::int16_t>(code),
-                   static_cast<std::int16_t>(colour));
-    model::AddCounts(state.model, x, y, z);
+    support::PutBlock(state.model, x, y, z, code, colour);
   }
   // The editing screen as the main loop leaves it between commands, cursor shown.
   void ShowAsMainLoop() {

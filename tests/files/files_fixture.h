@@ -21,6 +21,7 @@
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/host_files.h"
+#include "tests/support/model_blocks.h"
 #include "tests/support/pictures.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmpfs_mount.h"
@@ -142,10 +143,7 @@ class FilesTest : public ::testing::Test {
 
   // Writes a cell and keeps the counters, as the editing commands do.
   void Put(int x, int y, int z, int code, int colour = 37) {
-    model::Model& m = state_->model;
-    if (model::CellAt(m, x, y, z).Occupied()) model::RemoveCounts(m, x, y, z);
-    model::SetCell(m, x, y, z, static_cast<std::int16_t>(code), static_cast<std::int16_t>(colour));
-    if (code != 0) model::AddCounts(m, x, y, z);
+    support::PutBlock(state_->model, x, y, z, code, colour);
   }
 
   ScratchFolder folder_;

@@ -14,6 +14,7 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
 #include "kubrant/toolkit/platform/platform.h"
+#include "tests/support/model_blocks.h"
 #include "tests/support/pictures.h"
 
 namespace kubrant::view_testing {
@@ -84,11 +85,7 @@ class ViewTest : public ::testing::Test {
   }
   // Writes a cell and keeps the column counts, as the editing commands do.
   void Put(int x, int y, int z, int code, int colour = 37) {
-    if (model::CellAt(state_->model, x, y, z).Occupied())
-      model::RemoveCounts(state_->model, x, y, z);
-    model::SetCell(state_->model, x, y, z, static_cast<std::int16_t>(code),
-                   static_cast<std::int16_t>(colour));
-    if (code != 0) model::AddCounts(state_->model, x, y, z);
+    support::PutBlock(state_->model, x, y, z, code, colour);
   }
 
   platform::HostSettings settings_;
