@@ -38,16 +38,6 @@ std::string FreeTemporaryName(platform::Platform& platform) {
   platform::Raise(platform::kErrorTooManyFiles, "SaveModel");
 }
 
-// Runs an operation whose own failure no longer matters because an earlier one is being
-// reported.
-template <typename Operation>
-void Quietly(Operation operation) {
-  try {
-    operation();
-  } catch (const platform::PlatformError&) {
-  }
-}
-
 void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text) {
   platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox],
                     platform::RasterOp::Replace);
@@ -170,8 +160,8 @@ void SaveModel(ProgramState& state, platform::Platform& platform, std::string_vi
     platform.Close(n);
     platform.RenameFile(temporary, fileName);
   } catch (const platform::PlatformError&) {
-    if (open) Quietly([&] { platform.Close(n); });
-    Quietly([&] { platform.DeleteFile(temporary); });
+    if (open) platform::Quietly([&] { platform.Close(n); });
+    platform::Quietly([&] { platform.DeleteFile(temporary); });
     throw;
   }
   state.settings.currentModelName = std::string(modelName);
@@ -191,7 +181,7 @@ void LoadModel(ProgramState& state, platform::Platform& platform, std::string_vi
       bytes = platform.ReadBytes(n, static_cast<int>(length));
     }
   } catch (const platform::PlatformError&) {
-    Quietly([&] { platform.Close(n); });
+    platform::Quietly([&] { platform.Close(n); });
     throw;
   }
   platform.Close(n);

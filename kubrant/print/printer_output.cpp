@@ -181,13 +181,6 @@ void Print(ProgramState& state, platform::Platform& platform, const ErrorBox& er
     open = false;
     platform.Close(kPrinterFile);
   };
-  const auto quietly = [](const auto& step) {
-    try {
-      step();
-    } catch (const PlatformError&) {
-      // The error already on its way is the one reported.
-    }
-  };
   try {
     platform.SetPrinterLineWidth(kNoLineBreaks);
     platform.SetPrinterModel(state.settings.printerType == PrinterType::Epson
@@ -202,13 +195,13 @@ void Print(ProgramState& state, platform::Platform& platform, const ErrorBox& er
     if (error.Number() != platform::kErrorPrinter) {
       // Other errors leave through the print menu's exit too, so they never leave the printer
       // open or the print picture on the screen.
-      quietly(closePrinter);
-      quietly([&] { PutBackScreen(state, platform); });
+      platform::Quietly(closePrinter);
+      platform::Quietly([&] { PutBackScreen(state, platform); });
       throw;
     }
     // The box over the print picture; then the exit, without a form feed.
     errorBox(error);
-    quietly(closePrinter);
+    platform::Quietly(closePrinter);
   }
   PutBackScreen(state, platform);
 }

@@ -43,12 +43,7 @@ std::string RequireFile(Platform& platform, std::string_view name) {
 // leaves no file number taken. An error raised underneath is told with the file's name.
 template <typename Read>
 void WithFile(Platform& platform, std::string_view name, int n, Read read) {
-  auto closeQuietly = [&] {
-    try {
-      platform.Close(n);
-    } catch (const PlatformError&) {
-    }
-  };
+  auto closeQuietly = [&] { platform::Quietly([&] { platform.Close(n); }); };
   try {
     read();
   } catch (const PlatformError& e) {

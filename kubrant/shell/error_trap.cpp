@@ -12,6 +12,7 @@ namespace kubrant::shell {
 namespace {
 
 using platform::PlatformError;
+using platform::Quietly;
 using platform::RasterOp;
 
 struct KnownMessage {
@@ -44,33 +45,22 @@ constexpr char kHorizontal = static_cast<char>(205);
 constexpr char kVertical = static_cast<char>(186);
 constexpr std::size_t kBoxInside = 46;
 
-// Runs a step of the trap whose failure must not stop the trap; true when it ran.
-template <typename Step>
-bool Tried(Step step) {
-  try {
-    step();
-    return true;
-  } catch (const PlatformError&) {
-    return false;
-  }
-}
-
 // The box over whatever is on the screen; the screen buffer keeps it meanwhile.
 bool BoxAndWait(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
-  if (!Tried([&] { platform.SaveRect(0, 0, 319, 199, state.ScreenBuffer()); })) return false;
-  const bool shown = Tried([&] {
+  if (!Quietly([&] { platform.SaveRect(0, 0, 319, 199, state.ScreenBuffer()); })) return false;
+  const bool shown = Quietly([&] {
     platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], RasterOp::Replace);
     toolkit::WriteLabel(platform, ErrorMessage(error.Number(), error.Place()), 13, 10, 4, 7);
   });
   // Without a box there is nothing to wait for; with one, only Esc or the middle button ends it.
   // A failing input device cannot hold the trap either.
   // An Esc given with the mouse counts once, or the menu resumed would close at once.
-  const bool answered = shown && Tried([&] {
+  const bool answered = shown && Quietly([&] {
                           while (toolkit::ReadCommand(state, platform) != toolkit::kCommandEsc) {
                           }
                           model::WaitForEscButtonsUp(state, platform);
                         });
-  Tried([&] { platform.PutImage(0, 0, state.ScreenBuffer(), RasterOp::Replace); });
+  Quietly([&] { platform.PutImage(0, 0, state.ScreenBuffer(), RasterOp::Replace); });
   return answered;
 }
 
@@ -100,7 +90,7 @@ std::string OutOfMemoryLine(int line) {
 }
 
 void OutOfMemoryStop(platform::Platform& platform) {
-  Tried([&] {
+  Quietly([&] {
     platform.SetTextMode();
     platform.ClearScreen();
     for (int line = 0; line < 5; ++line) platform.WriteLine(OutOfMemoryLine(line));
@@ -110,7 +100,7 @@ void OutOfMemoryStop(platform::Platform& platform) {
 
 bool ShowErrorBox(ProgramState& state, platform::Platform& platform, const PlatformError& error) {
   // The error sound comes first for every error, out of memory too.
-  Tried([&] { model::ErrorSound(platform); });
+  Quietly([&] { model::ErrorSound(platform); });
   if (error.Number() == platform::kErrorOutOfMemory) OutOfMemoryStop(platform);
   return BoxAndWait(state, platform, error);
 }
@@ -138,7 +128,7 @@ void RunFileMenu(ProgramState& state, platform::Platform& platform,
     } catch (const PlatformError& error) {
       if (!ShowErrorBox(state, platform, error)) {
         // The box could not be shown or answered: resuming would only fail the same way.
-        Tried([&] { platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace); });
+        Quietly([&] { platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace); });
         session.open = false;
       }
     } catch (const std::bad_alloc&) {

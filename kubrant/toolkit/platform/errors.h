@@ -39,6 +39,19 @@ class PlatformError : public std::runtime_error {
   throw PlatformError(number, std::move(place));
 }
 
+// Runs a step whose failure must not stop what runs it: a clean-up while an earlier error is on
+// its way, or a step of the error trap itself. True when the step ran without a PlatformError;
+// anything else it throws goes on.
+template <typename Step>
+bool Quietly(Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const PlatformError&) {
+    return false;
+  }
+}
+
 // The program ends (EndProgram, the quit question, the headless script running out). Not an
 // error: main catches it and returns the status.
 struct ProgramExit {
