@@ -126,10 +126,7 @@ struct Editor : ::testing::Test {
   }
 
   // Input steps.
-  void Keys(std::initializer_list<std::string> keyTexts) {
-    for (const auto& k : keyTexts)
-      frontend.steps.push_back([k](platform::Keyboard& kb, platform::Mouse&) { kb.Push(k); });
-  }
+  void Keys(std::initializer_list<std::string> keyTexts) { frontend.Keys(keyTexts); }
   void Repeat(const std::string& key, int n) {
     for (int i = 0; i < n; ++i) Keys({key});
   }
@@ -141,10 +138,7 @@ struct Editor : ::testing::Test {
   void Buttons(int mask) {
     frontend.steps.push_back([mask](platform::Keyboard&, platform::Mouse& m) { m.buttons = mask; });
   }
-  void Then(std::function<void()> check) {
-    frontend.steps.push_back(
-        [check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });
-  }
+  void Then(std::function<void()> check) { frontend.Then(std::move(check)); }
 
   // Runs an operation that waits for input; true when it returned before the input ran out.
   template <typename Operation>

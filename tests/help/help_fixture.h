@@ -36,17 +36,9 @@ struct Viewer : ::testing::Test {
   }
 
   // Key presses, one step each.
-  void Keys(std::initializer_list<std::string> ks) {
-    for (const auto& k : ks) {
-      frontend.steps.push_back(
-          [k](platform::Keyboard& keyboard, platform::Mouse&) { keyboard.Push(k); });
-    }
-  }
+  void Keys(std::initializer_list<std::string> ks) { frontend.Keys(ks); }
   // A check of the screen while the viewer waits for the next key.
-  void Then(std::function<void()> check) {
-    frontend.steps.push_back(
-        [check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });
-  }
+  void Then(std::function<void()> check) { frontend.Then(std::move(check)); }
 
   // Text row `row` (from 1), trailing blanks kept or not.
   std::string Row(int row, bool trim = true) const {

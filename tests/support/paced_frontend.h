@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "kubrant/toolkit/platform/frontend.h"
@@ -19,6 +22,16 @@ struct InputRanOut {};
 class PacedFrontend : public platform::Frontend {
  public:
   using Step = std::function<void(platform::Keyboard&, platform::Mouse&)>;
+
+  // Key presses, one step each.
+  void Keys(std::initializer_list<std::string> keyTexts) {
+    for (const auto& k : keyTexts)
+      steps.push_back([k](platform::Keyboard& keyboard, platform::Mouse&) { keyboard.Push(k); });
+  }
+  // A check run while the program waits for the next input.
+  void Then(std::function<void()> check) {
+    steps.push_back([check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });
+  }
 
   void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
   void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
