@@ -18,11 +18,11 @@ using platform::RasterOp;
 
 constexpr int kCursorLift = 12;  // the pictures' top-left corners lie 12 pixels above the cell's
 
+}  // namespace
+
 void PutXor(ProgramState& state, platform::Platform& platform, Picture picture, int x, int y) {
   platform.PutImage(x, y, state.pictures[picture], RasterOp::Xor);
 }
-
-}  // namespace
 
 void ToggleCursor(ProgramState& state, platform::Platform& platform) {
   const int x = state.cursor.x;

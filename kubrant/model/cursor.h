@@ -1,10 +1,14 @@
 #pragma once
 // The 3D cursor: its Xor pictures in the view, on the floor and in the mini-maps, and its moves.
 
+#include "kubrant/model/pictures.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 
 namespace kubrant::model {
+
+// Picture at (x, y) with Xor: a second call at the same place takes it off again.
+void PutXor(ProgramState& state, platform::Platform& platform, Picture picture, int x, int y);
 
 // Draws or removes (a second call) the cursor pictures at the cursor's cell.
 void ToggleCursor(ProgramState& state, platform::Platform& platform);

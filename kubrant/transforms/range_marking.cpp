@@ -24,6 +24,7 @@ namespace kubrant::transforms {
 namespace {
 
 using model::Picture;
+using model::PutXor;
 using platform::RasterOp;
 using namespace toolkit;  // command codes
 
@@ -32,10 +33,6 @@ constexpr int kMarkerLift = 14;
 constexpr int kSizeColumn = 37;
 constexpr int kSizeRowX = 23;
 constexpr int kPanelGrey = 7;
-
-void PutXor(ProgramState& state, platform::Platform& platform, Picture picture, int x, int y) {
-  platform.PutImage(x, y, state.pictures[picture], RasterOp::Xor);
-}
 
 void ToggleCellMarker(ProgramState& state, platform::Platform& platform, int x, int y, int z) {
   const int px = model::ProjectX(x, y, z) - 1;
