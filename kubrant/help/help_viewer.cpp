@@ -125,9 +125,7 @@ void ShowHelp(ProgramState& state, platform::Platform& platform) {
     }
     DrawHelpPage(state, platform);
   }
-  platform.SetGraphicsMode();
-  platform.SetPaletteRegister(11, 0);
-  model::ApplyBackground(state, platform);
+  model::EnterGraphicsScreen(state, platform);
   platform.PutImage(0, 0, state.helpScreenBuffer, platform::RasterOp::Replace);
   toolkit::FlushKeyboard(platform);
   // The caller must not act on the Esc that closed help.

@@ -8,6 +8,9 @@ namespace kubrant::model {
 
 // Palette register 0 shows BackgroundColour (colours 8..15 are the bright set, value 16 + c).
 void ApplyBackground(ProgramState& state, platform::Platform& platform);
+// The graphics screen in the program's palette: colour 11 shows black, and register 0 the
+// background colour.
+void EnterGraphicsScreen(ProgramState& state, platform::Platform& platform);
 // The next of the 16 colours, shown at once.
 void CycleBackground(ProgramState& state, platform::Platform& platform);
 

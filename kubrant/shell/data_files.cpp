@@ -108,9 +108,7 @@ void MissingFileStop(Platform& platform) {
 }
 
 void EnterGraphicsMode(ProgramState& state, Platform& platform) {
-  platform.SetGraphicsMode();
-  platform.SetPaletteRegister(11, 0);  // colour 11 shows black from now on
-  model::ApplyBackground(state, platform);
+  model::EnterGraphicsScreen(state, platform);
   // The first call makes the highlight bar: a white bar drawn at the top and saved, to be laid
   // over menu rows later with Xor. The screen is cleared right after.
   toolkit::ToggleHighlight(state, platform, 0, 0, 0);
