@@ -214,6 +214,12 @@ void WaitForEscButtonsUp(ProgramState& state, platform::Platform& platform) {
   }
 }
 
+void WaitForEsc(ProgramState& state, platform::Platform& platform) {
+  while (toolkit::ReadCommand(state, platform) != kCommandEsc) {
+  }
+  WaitForEscButtonsUp(state, platform);
+}
+
 PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
   platform.SaveRect(0, 0, 319, kPickerBottom, state.ScreenBuffer());
   platform.PutImage(0, 0, state.pictures[Picture::ShapePicker], platform::RasterOp::Replace);
