@@ -21,6 +21,7 @@ namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "kubrant_headless_" + name; }
 
+using support::ExitStatusOf;
 using support::ReadHostBytes;
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
@@ -39,11 +40,7 @@ struct Harness {
   }
   // Polls keys until the script's end ends the program; returns the virtual time of the end.
   std::uint64_t PollUntilEnd() {
-    try {
-      for (;;) platform.ReadKey();
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, 0);
-    }
+    EXPECT_EQ(ExitStatusOf([this] { for (;;) platform.ReadKey(); }), 0);
     return platform.NowMs();
   }
 
@@ -145,11 +142,7 @@ TEST(HeadlessSnapshots, SnapAndDumpRecordTheScreenWhenTheProgramWaitsThere) {
 
 TEST(HeadlessSnapshots, AFileThatCannotBeWrittenEndsTheRunAsAFailure) {
   Harness h("dump /nonexistent/folder/x.dmp\nkey a\n");
-  try {
-    for (;;) h.platform.ReadKey();
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 1);
-  }
+  EXPECT_EQ(ExitStatusOf([&] { for (;;) h.platform.ReadKey(); }), 1);
 }
 
 TEST(HeadlessEndFiles, AreWrittenOnceOnly) {

@@ -23,6 +23,7 @@
 #include "kubrant/toolkit/platform/run_program.h"
 #include "kubrant/toolkit/platform/script.h"
 #include "tests/support/headless.h"
+#include "tests/support/host_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace kubrant::shell::testing {
@@ -94,15 +95,7 @@ inline platform::HostSettings SettingsFor(const ScratchFolder& folder) {
   return support::HeadlessOn(folder.Path());
 }
 
-// The exit status the operation ends the program with, or -1 when it returns.
-inline int ExitStatusOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const platform::ProgramExit& e) {
-    return e.status;
-  }
-  return -1;
-}
+using support::ExitStatusOf;
 
 // How a run of the program ended: its exit status, and the screen and the current directory it
 // left.

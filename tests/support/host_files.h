@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers tests share for looking at the host side: a host file's bytes, and the error
-// number a platform operation raised.
+// Small helpers tests share for looking at the host side: a host file's bytes, the error number
+// a platform operation raised, and the exit status it ended the program with.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,16 @@ inline int ErrorOf(const std::function<void()>& operation) {
     return e.Number();
   }
   return 0;
+}
+
+// The exit status the operation ends the program with, or -1 when it returns.
+inline int ExitStatusOf(const std::function<void()>& operation) {
+  try {
+    operation();
+  } catch (const platform::ProgramExit& e) {
+    return e.status;
+  }
+  return -1;
 }
 
 }  // namespace kubrant::support
