@@ -20,7 +20,7 @@ constexpr int kMenuColumn = 3;
 constexpr int kMenuWidth = 14;
 constexpr int kNameWidth = 8;
 constexpr int kPathWidth = 34;
-constexpr std::string_view kHelpKey = std::string_view("\0D", 2);  // F10 in the question
+constexpr std::string_view kHelpKey = platform::kExtendedKeyText<platform::scan::F(10)>;
 constexpr char kEscape = '\x1b';
 
 std::string Padded(std::string text, std::size_t width) {

@@ -6,13 +6,14 @@
 #include <string_view>
 
 #include "kubrant/model/program_state.h"
+#include "kubrant/toolkit/platform/key_codes.h"
 #include "kubrant/toolkit/platform/platform.h"
 
 namespace kubrant::shell {
 
 inline constexpr int kQuestionHelpPage = 12;  // page L
-inline constexpr std::string_view kKeyF1 = std::string_view("\0;", 2);
-inline constexpr std::string_view kKeyF10 = std::string_view("\0D", 2);
+inline constexpr std::string_view kKeyF1 = platform::kExtendedKeyText<platform::scan::F(1)>;
+inline constexpr std::string_view kKeyF10 = platform::kExtendedKeyText<platform::scan::F(10)>;
 
 // Yes empties the model and redraws the empty editing screen; the cursor, the current block,
 // the model name and the background colour stay. Help key F10.

@@ -13,39 +13,43 @@
 #include <cstdint>
 #include <string>
 
+#include "kubrant/toolkit/platform/key_codes.h"
+
 namespace kubrant::toolkit {
 namespace {
+
+namespace scan = platform::scan;
 
 // Extended keys (a zero byte, then the scan code) that give a command.
 int ExtendedKeyCommand(std::uint8_t scanCode) {
   switch (scanCode) {
-    case 72: return kCommandUp;
-    case 80: return kCommandDown;
-    case 75: return kCommandLeft;
-    case 77: return kCommandRight;
-    case 73: return kCommandPgUp;
-    case 81: return kCommandPgDn;
-    case 62: return kCommandRedraw;            // F4
-    case 61: return kCommandClear;             // F3
-    case 83: return kCommandErase;             // Del
-    case 86: return kCommandErase;             // Shift-F3
-    case 64: return kCommandRotation;          // F6
-    case 67: return kCommandFileMenu;          // F9
-    case 63: return kCommandBackground;        // F5
-    case 66: return kCommandPrintMenu;         // F8
-    case 60: return kCommandPicker;            // F2
-    case 65: return kCommandMarkRange;         // F7
-    case 68: return kCommandQuit;              // F10
-    case 85: return kCommandPickUp;            // Shift-F2
-    case 88: return kCommandRecolourCell;      // Shift-F5
-    case 89: return kCommandSwapCellShape;     // Shift-F6
-    case 90: return kCommandLastRange;         // Shift-F7
-    case 71: return kCommandHome;
-    case 108: return kCommandRecolourCurrent;  // Alt-F5
-    case 109: return kCommandSwapCurrentShape; // Alt-F6
-    case 79: return kCommandEnd;
-    case 98: return kCommandCycleArrangement;  // Ctrl-F5
-    case 59: return kCommandHelp;              // F1
+    case scan::kUp: return kCommandUp;
+    case scan::kDown: return kCommandDown;
+    case scan::kLeft: return kCommandLeft;
+    case scan::kRight: return kCommandRight;
+    case scan::kPgUp: return kCommandPgUp;
+    case scan::kPgDn: return kCommandPgDn;
+    case scan::F(4): return kCommandRedraw;
+    case scan::F(3): return kCommandClear;
+    case scan::kDel: return kCommandErase;
+    case scan::ShiftF(3): return kCommandErase;
+    case scan::F(6): return kCommandRotation;
+    case scan::F(9): return kCommandFileMenu;
+    case scan::F(5): return kCommandBackground;
+    case scan::F(8): return kCommandPrintMenu;
+    case scan::F(2): return kCommandPicker;
+    case scan::F(7): return kCommandMarkRange;
+    case scan::F(10): return kCommandQuit;
+    case scan::ShiftF(2): return kCommandPickUp;
+    case scan::ShiftF(5): return kCommandRecolourCell;
+    case scan::ShiftF(6): return kCommandSwapCellShape;
+    case scan::ShiftF(7): return kCommandLastRange;
+    case scan::kHome: return kCommandHome;
+    case scan::AltF(5): return kCommandRecolourCurrent;
+    case scan::AltF(6): return kCommandSwapCurrentShape;
+    case scan::kEnd: return kCommandEnd;
+    case scan::CtrlF(5): return kCommandCycleArrangement;
+    case scan::F(1): return kCommandHelp;
     default: return 0;
   }
 }

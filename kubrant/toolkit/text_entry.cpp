@@ -13,6 +13,7 @@
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/font.h"
+#include "kubrant/toolkit/platform/key_codes.h"
 
 namespace kubrant::toolkit {
 namespace {
@@ -81,22 +82,22 @@ void EditText(ProgramState& state, platform::Platform& platform, int row, int co
       return;
     }
     if (width == 0) continue;
-    if (key == platform::ExtendedKey(63)) {  // F5
+    if (key == platform::ExtendedKey(platform::scan::F(5))) {
       model::CycleBackground(state, platform);
       continue;
     }
 
     int newP = p;
     bool edit = false;
-    if (key == platform::ExtendedKey(75)) {  // Left
+    if (key == platform::ExtendedKey(platform::scan::kLeft)) {
       newP = std::max(p - 1, first);
-    } else if (key == platform::ExtendedKey(77)) {  // Right
+    } else if (key == platform::ExtendedKey(platform::scan::kRight)) {
       newP = std::min(p + 1, last);
-    } else if (key == platform::ExtendedKey(71)) {  // Home
+    } else if (key == platform::ExtendedKey(platform::scan::kHome)) {
       newP = first;
-    } else if (key == platform::ExtendedKey(79)) {  // End
+    } else if (key == platform::ExtendedKey(platform::scan::kEnd)) {
       newP = last;
-    } else if (key == platform::ExtendedKey(83)) {  // Del
+    } else if (key == platform::ExtendedKey(platform::scan::kDel)) {
       edit = true;
     } else if (key == "\b") {
       if (p == first) continue;

@@ -5,10 +5,9 @@
 #include <deque>
 #include <string>
 
-namespace kubrant::platform {
+#include "kubrant/toolkit/platform/key_codes.h"
 
-// A key text: "" none, one character, or "\0" + scan code for an extended key.
-inline std::string ExtendedKey(std::uint8_t scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+namespace kubrant::platform {
 
 class Keyboard {
  public:

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "kubrant/toolkit/platform/ascii.h"
+#include "kubrant/toolkit/platform/key_codes.h"
 
 namespace kubrant::platform {
 
@@ -27,16 +28,16 @@ constexpr std::array<NamedKey, 15> kNamedKeys{{
     {"Backspace", "\b"},
     {"Tab", "\t"},
     {"Space", " "},
-    {"Up", std::string_view("\0\x48", 2)},
-    {"Down", std::string_view("\0\x50", 2)},
-    {"Left", std::string_view("\0\x4b", 2)},
-    {"Right", std::string_view("\0\x4d", 2)},
-    {"PgUp", std::string_view("\0\x49", 2)},
-    {"PgDn", std::string_view("\0\x51", 2)},
-    {"Home", std::string_view("\0\x47", 2)},
-    {"End", std::string_view("\0\x4f", 2)},
-    {"Ins", std::string_view("\0\x52", 2)},
-    {"Del", std::string_view("\0\x53", 2)},
+    {"Up", kExtendedKeyText<scan::kUp>},
+    {"Down", kExtendedKeyText<scan::kDown>},
+    {"Left", kExtendedKeyText<scan::kLeft>},
+    {"Right", kExtendedKeyText<scan::kRight>},
+    {"PgUp", kExtendedKeyText<scan::kPgUp>},
+    {"PgDn", kExtendedKeyText<scan::kPgDn>},
+    {"Home", kExtendedKeyText<scan::kHome>},
+    {"End", kExtendedKeyText<scan::kEnd>},
+    {"Ins", kExtendedKeyText<scan::kIns>},
+    {"Del", kExtendedKeyText<scan::kDel>},
 }};
 
 // "F<n>" with n in 1..last, else 0.
@@ -88,23 +89,23 @@ std::optional<std::string> KeyTextForName(std::string_view name) {
       std::isalpha(static_cast<unsigned char>(name[5]))) {
     return std::string(1, static_cast<char>(AsciiUpper(name[5]) - 'A' + 1));
   }
-  // Function keys: F1..F10 are scan codes 59..68, F11 and F12 133 and 134; the shifted sets
-  // follow one another in tens from 84 (Shift), 94 (Ctrl) and 104 (Alt).
+  // Function keys: F1..F12, and F1..F10 with Shift, Ctrl or Alt.
   struct Shifted {
     std::string_view prefix;
-    int firstScanCode;
+    std::uint8_t (*code)(int n);
   };
-  constexpr std::array<Shifted, 3> kShifted{{{"Shift-", 84}, {"Ctrl-", 94}, {"Alt-", 104}}};
+  constexpr std::array<Shifted, 3> kShifted{
+      {{"Shift-", scan::ShiftF}, {"Ctrl-", scan::CtrlF}, {"Alt-", scan::AltF}}};
   for (const Shifted& s : kShifted) {
     if (StartsWithIgnoringCase(name, s.prefix)) {
       int n = FunctionKeyNumber(name.substr(s.prefix.size()), 10);
       if (n == 0) return std::nullopt;
-      return ExtendedKey(static_cast<std::uint8_t>(s.firstScanCode + n - 1));
+      return ExtendedKey(s.code(n));
     }
   }
   int n = FunctionKeyNumber(name, 12);
   if (n == 0) return std::nullopt;
-  return ExtendedKey(static_cast<std::uint8_t>(n <= 10 ? 58 + n : 133 + (n - 11)));
+  return ExtendedKey(scan::F(n));
 }
 
 ScriptError::ScriptError(const std::string& source, int line, const std::string& reason)

@@ -3,35 +3,10 @@
 #include <array>
 
 #include "kubrant/toolkit/platform/cp437_table.h"
-#include "kubrant/toolkit/platform/input_devices.h"
+#include "kubrant/toolkit/platform/key_codes.h"
 
 namespace kubrant::platform::sdl {
 namespace {
-
-// Scan codes of the keys that give an extended key text.
-namespace scan {
-constexpr std::uint8_t kF1 = 59;          // F1..F10 are 59..68
-constexpr std::uint8_t kShiftF1 = 84;     // 84..93
-constexpr std::uint8_t kCtrlF1 = 94;      // 94..103
-constexpr std::uint8_t kAltF1 = 104;      // 104..113
-constexpr std::uint8_t kAltDigit1 = 120;  // Alt-1..Alt-9, Alt-0: 120..129
-constexpr std::uint8_t kAltMinus = 130;
-constexpr std::uint8_t kAltEquals = 131;
-constexpr std::uint8_t kCtrl2 = 3;
-constexpr std::uint8_t kAltBackspace = 14;
-constexpr std::uint8_t kShiftTab = 15;
-constexpr std::uint8_t kAltEsc = 1;
-constexpr std::uint8_t kAltEnter = 28;
-constexpr std::uint8_t kCtrlTab = 148;
-constexpr std::uint8_t kAltTab = 165;
-}  // namespace scan
-
-// F11 and F12 came later than F1..F10 and got codes of their own.
-struct FunctionCodes {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-constexpr FunctionCodes kF11{133, 135, 137, 139};
-constexpr FunctionCodes kF12{134, 136, 138, 140};
 
 // The cursor block, and the keypad's keys when NumLock does not make them digits.
 enum class NavKey { Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del };
@@ -39,16 +14,16 @@ struct NavCodes {
   std::uint8_t plain, ctrl, alt;
 };
 constexpr std::array<NavCodes, 10> kNavCodes{{
-    {71, 119, 151},  // Home
-    {72, 141, 152},  // Up
-    {73, 132, 153},  // PgUp
-    {75, 115, 155},  // Left
-    {77, 116, 157},  // Right
-    {79, 117, 159},  // End
-    {80, 145, 160},  // Down
-    {81, 118, 161},  // PgDn
-    {82, 146, 162},  // Ins
-    {83, 147, 163},  // Del
+    {scan::kHome, 119, 151},
+    {scan::kUp, 141, 152},
+    {scan::kPgUp, 132, 153},
+    {scan::kLeft, 115, 155},
+    {scan::kRight, 116, 157},
+    {scan::kEnd, 117, 159},
+    {scan::kDown, 145, 160},
+    {scan::kPgDn, 118, 161},
+    {scan::kIns, 146, 162},
+    {scan::kDel, 147, 163},
 }};
 
 struct Modifiers {
@@ -127,21 +102,11 @@ std::optional<int> FunctionKeyNumber(SDL_Keycode key) {
   return std::nullopt;
 }
 
-// F1..F10 run in sets of ten, one set per modifier.
-constexpr FunctionCodes FirstTenCodes(int n) {
-  const auto index = static_cast<std::uint8_t>(n - 1);
-  return FunctionCodes{static_cast<std::uint8_t>(scan::kF1 + index),
-                       static_cast<std::uint8_t>(scan::kShiftF1 + index),
-                       static_cast<std::uint8_t>(scan::kCtrlF1 + index),
-                       static_cast<std::uint8_t>(scan::kAltF1 + index)};
-}
-
 KeyPress FunctionKey(int n, const Modifiers& mods) {
-  const FunctionCodes c = n <= 10 ? FirstTenCodes(n) : n == 11 ? kF11 : kF12;
-  if (mods.alt) return Extended(c.alt);
-  if (mods.ctrl) return Extended(c.ctrl);
-  if (mods.shift) return Extended(c.shift);
-  return Extended(c.plain);
+  if (mods.alt) return Extended(scan::AltF(n));
+  if (mods.ctrl) return Extended(scan::CtrlF(n));
+  if (mods.shift) return Extended(scan::ShiftF(n));
+  return Extended(scan::F(n));
 }
 
 // The letter a key stands for: its layout's letter, or for layouts without Latin letters the

@@ -36,6 +36,7 @@
 #include "kubrant/toolkit/platform/frontends/sdl/picture_scaler.h"
 #include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
+#include "kubrant/toolkit/platform/key_codes.h"
 #include "kubrant/toolkit/platform/script.h"
 #include "kubrant/toolkit/platform/snapshot.h"
 
@@ -64,7 +65,6 @@ constexpr std::uint64_t kAudioIdleCloseMs = 3000;
 constexpr int kQuickPollLimit = 8;
 // The input reader's poll reads the key, the buttons and the motion.
 constexpr int kReadsPerRound = 3;
-constexpr int kScanF10 = 68;
 // Time the X server gets to deliver SDL's last wake-up message before the window goes.
 constexpr Uint32 kWakeupSettleMs = 50;
 
@@ -607,7 +607,7 @@ class SdlFrontend::Impl {
     switch (event.type) {
       case SDL_QUIT:
         // The close button asks the program's own quit question.
-        keyboard.Push(ExtendedKey(kScanF10));
+        keyboard.Push(ExtendedKey(scan::F(10)));
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
