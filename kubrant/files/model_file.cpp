@@ -135,8 +135,7 @@ std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes) {
 void FillModel(model::Model& model, const ModelFileContents& contents) {
   model::ClearModel(model);
   for (const BlockRecord& r : contents.records) {
-    model::SetCell(model, r.x, r.y, r.z, r.blockCode, r.blockColour);
-    model::AddCounts(model, r.x, r.y, r.z);
+    model::WriteCell(model, r.x, r.y, r.z, {r.blockCode, r.blockColour});
   }
 }
 

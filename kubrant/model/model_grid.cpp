@@ -25,6 +25,13 @@ void RemoveCounts(Model& model, int x, int y, int z) {
   Down(model.counts.SideCounts[z][y]);
 }
 
+void WriteCell(Model& model, int x, int y, int z, Cell cell) {
+  const bool was = CellAt(model, x, y, z).Occupied();
+  if (!was && cell.Occupied()) AddCounts(model, x, y, z);
+  if (was && !cell.Occupied()) RemoveCounts(model, x, y, z);
+  SetCell(model, x, y, z, cell.blockCode, cell.blockColour);
+}
+
 void ClearModel(Model& model) {
   model.grid.blockCode.fill(0);
   model.grid.blockColour.fill(0);

@@ -68,6 +68,10 @@ inline void SetCell(Model& model, int x, int y, int z, std::int16_t blockCode,
 void AddCounts(Model& model, int x, int y, int z);
 void RemoveCounts(Model& model, int x, int y, int z);
 
+// Cell (x, y, z) becomes cell, the counters changed only when it turns from empty to occupied
+// or back, so they stay equal to the grid.
+void WriteCell(Model& model, int x, int y, int z, Cell cell);
+
 // Every cell (0, 0) and every counter 0.
 void ClearModel(Model& model);
 

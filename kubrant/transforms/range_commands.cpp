@@ -48,26 +48,17 @@ void SlideBox(ProgramState& state, platform::Platform& platform, Axis axis, int 
 
 }  // namespace
 
-void WriteCell(model::Model& model, int x, int y, int z, model::Cell cell) {
-  const bool was = model::CellAt(model, x, y, z).Occupied();
-  if (!was && cell.Occupied()) model::AddCounts(model, x, y, z);
-  if (was && !cell.Occupied()) model::RemoveCounts(model, x, y, z);
-  model::SetCell(model, x, y, z, cell.blockCode, cell.blockColour);
-}
-
 void PasteLiftBuffer(ProgramState& state) {
   std::size_t n = 0;
   VisitBox(RangeBox(state), kLiftOrder, [&](int x, int y, int z) {
-    WriteCell(state.model, x, y, z, state.range.liftBuffer[n++]);
+    model::WriteCell(state.model, x, y, z, state.range.liftBuffer[n++]);
   });
 }
 
 void EraseBox(ProgramState& state) {
   model::Model& m = state.model;
   VisitBox(RangeBox(state), kLiftOrder, [&](int x, int y, int z) {
-    if (!model::CellAt(m, x, y, z).Occupied()) return;
-    model::RemoveCounts(m, x, y, z);
-    model::SetCell(m, x, y, z, 0, 0);
+    if (model::CellAt(m, x, y, z).Occupied()) model::WriteCell(m, x, y, z, {});
   });
 }
 
@@ -127,7 +118,7 @@ void CopyOrMoveRange(ProgramState& state, platform::Platform& platform, bool mov
 void FillRange(ProgramState& state, platform::Platform& platform) {
   const model::Cell block{state.currentBlock.shape, state.currentBlock.colour};
   VisitBox(RangeBox(state), kLiftOrder,
-           [&](int x, int y, int z) { WriteCell(state.model, x, y, z, block); });
+           [&](int x, int y, int z) { model::WriteCell(state.model, x, y, z, block); });
   model::RedrawAll(state, platform);
   RememberRange(state);
 }

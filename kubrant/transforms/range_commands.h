@@ -8,9 +8,6 @@
 
 namespace kubrant::transforms {
 
-// Cell (x, y, z) becomes cell, the counters kept equal to the grid.
-void WriteCell(model::Model& model, int x, int y, int z, model::Cell cell);
-
 // The whole range is lifted before anything is written, so a copy that overlaps its source
 // repeats no block. The box never leaves the grid; Esc puts every cell back as it was.
 void CopyOrMoveRange(ProgramState& state, platform::Platform& platform, bool move);

@@ -99,7 +99,8 @@ void Extrude(ProgramState& state, Axis along) {
   VisitBox(RangeBox(state), order, [&](int x, int y, int z) {
     int source[3] = {x, y, z};
     source[axis] = slice;
-    WriteCell(state.model, x, y, z, model::CellAt(state.model, source[0], source[1], source[2]));
+    model::WriteCell(state.model, x, y, z,
+                     model::CellAt(state.model, source[0], source[1], source[2]));
   });
 }
 
