@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "tests/support/headless.h"
+#include "tests/support/host_files.h"
 #include "tests/support/scratch_folder.h"
 
 namespace {
@@ -68,10 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(back.grid.blockCode == m.grid.blockCode && back.grid.blockColour == m.grid.blockColour);
   }
 
-  {
-    std::ofstream out(world->folder + "/FUZZ.KBR", std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  support::WriteHostFile(world->folder + "/FUZZ.KBR", bytes);
   ProgramState& state = world->state;
   platform::Platform& platform = *world->platform;
   model::ClearModel(state.model);

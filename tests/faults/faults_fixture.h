@@ -9,7 +9,6 @@
 #include <array>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,12 +147,9 @@ class World {
     fs::remove_all(folder);
     fs::create_directories(folder / "c");
     fs::create_directories(folder / "d" / "SUB");
-    auto write = [](const fs::path& path, const std::string& bytes) {
-      std::ofstream out(path, std::ios::binary);
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    };
-    write(folder / "c" / "HOUSE.KBR", kOnDiskBytes);
-    write(folder / "c" / "ZOO.KBR", files::EncodeModelFile(RandomModel(3, 5), 0, 1));
+    support::WriteHostFile(folder / "c" / "HOUSE.KBR", kOnDiskBytes);
+    support::WriteHostFile(folder / "c" / "ZOO.KBR",
+                           files::EncodeModelFile(RandomModel(3, 5), 0, 1));
     return folder;
   }
   static platform::HostSettings HostSettingsFor(const fs::path& folder,

@@ -64,10 +64,7 @@ class Program : public ::testing::Test {
   int Run(const std::string& script, const fs::path& drive, const std::string& moreDrives = "",
           const std::string& arguments = "") {
     const fs::path scriptFile = work_.Path() / "script.txt";
-    {
-      std::ofstream out(scriptFile);
-      out << script;
-    }
+    support::WriteHostFile(scriptFile, script);
     const std::string command =
         "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
         scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() + moreDrives +
@@ -204,7 +201,7 @@ TEST_F(Program, SaveOntoAFullDiskShowsDiskFullResumesInTheMenuAndKeepsTheEarlier
   testing::TmpfsMount mount(disk, "size=16k");
   if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.Why() << ")";
   const std::string earlier = Bytes({2, 0, 0, 7, 0, 0, 0, 0, 1, 2, 3, 0, 9, 40});
-  { std::ofstream(disk / "MODEL.KBR", std::ios::binary) << earlier; }
+  support::WriteHostFile(disk / "MODEL.KBR", earlier);
   mount.Fill("FILLER");
   const std::string script = kPastTitle + "key Enter\n" + DumpLine("start") + SaveAs("MODEL") +
                              "key y\n" + DumpLine("full") + "key Esc\n" + DumpLine("menu") +

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -29,13 +28,8 @@ fs::path MakeTempFolder() {
   return pattern;
 }
 
-void WriteHostFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 using support::ReadHostFile;
+using support::WriteHostFile;
 using support::ErrorOf;
 using support::TmpfsMount;
 

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/host_files.h"
 
 namespace kubrant::platform {
 namespace {
@@ -146,10 +147,7 @@ TEST(ScriptLoad, AMissingFileIsAScriptError) {
 
 TEST(ScriptLoad, ReadsTheFileItIsGiven) {
   std::string path = ::testing::TempDir() + "kubrant_script_load.txt";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "key a\r\nkey b";  // no line end after the last line
-  }
+  support::WriteHostFile(path, "key a\r\nkey b");  // no line end after the last line
   ScriptPlayer player = ScriptPlayer::Load(path);
   ASSERT_EQ(player.Steps().size(), 2u);
   EXPECT_EQ(player.Steps()[1].keyText, "b");

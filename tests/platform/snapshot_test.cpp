@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "kubrant/toolkit/platform/font.h"
 #include "tests/support/host_files.h"
 #include "tests/support/png_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kubrant::platform {
 namespace {
@@ -130,10 +130,7 @@ TEST(SnapshotPng, FilesAreReplacedWholeAndNewOnesNeverOverwrite) {
   screen.mode = VideoMode::Graphics;
   screen.Pixel(0, 0) = 15;
   const std::string path = (folder / "shot.png").string();
-  {
-    std::ofstream old(path, std::ios::binary);
-    old << "an older file";
-  }
+  support::WriteHostFile(path, "an older file");
   EXPECT_FALSE(WriteNewSnapshot(screen, path));
   EXPECT_EQ(support::ReadHostFile(path), "an older file");
   WriteSnapshot(screen, path);  // replaces it
@@ -150,6 +147,36 @@ TEST(SnapshotPng, FilesAreReplacedWholeAndNewOnesNeverOverwrite) {
   EXPECT_EQ(names, (std::vector<std::string>{"fresh.png", "shot.png"}));
   EXPECT_THROW(WriteNewSnapshot(screen, "/nonexistent/folder/x.png"), SnapshotError);
   fs::remove_all(folder);
+}
+
+TEST(SnapshotEndFiles, EachIsTriedAndEveryFailureIsNamed) {
+  Screen screen;
+  const support::ScratchFolder folder("kubrant-end-files");
+  const std::string dump = (folder.Path() / "end.dmp").string();
+  const std::string snap = (folder.Path() / "end.png").string();
+  try {
+    WriteEndFiles(screen, "/nonexistent/folder/end.png", dump);
+    ADD_FAILURE() << "the picture's failure was not reported";
+  } catch (const SnapshotError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/folder/end.png"), std::string::npos);
+  }
+  EXPECT_EQ(support::ReadHostBytes(dump), DumpBytes(screen));
+  try {
+    WriteEndFiles(screen, snap, "/nonexistent/folder/end.dmp");
+    ADD_FAILURE() << "the dump's failure was not reported";
+  } catch (const SnapshotError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/folder/end.dmp"), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::exists(snap));
+  try {
+    WriteEndFiles(screen, "/nonexistent/a.png", "/nonexistent/b.dmp");
+    ADD_FAILURE() << "the failures were not reported";
+  } catch (const SnapshotError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("/nonexistent/a.png"), std::string::npos) << what;
+    EXPECT_NE(what.find("/nonexistent/b.dmp"), std::string::npos) << what;
+  }
+  EXPECT_NO_THROW(WriteEndFiles(screen, std::nullopt, std::nullopt));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "print_fixture.h"
@@ -37,10 +36,7 @@ class PrintProgram : public ::testing::Test {
   }
 
   int Run(const std::string& script, const std::string& printer = {}) {
-    {
-      std::ofstream out(folder_.Path() / "script.txt");
-      out << script;
-    }
+    folder_.Write("script.txt", script);
     const std::string p = folder_.Path().string();
     std::string command = "cd '" + p + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT=script.txt" +
                           " KUBRANT_DRIVES='C=" + p + "' KUBRANT_DATA='" + kData.string() + "'";

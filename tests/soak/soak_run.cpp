@@ -320,12 +320,6 @@ std::string Difference(const decltype(platform::Screen::pixels)& a,
          ")-(" + std::to_string(x1) + "," + std::to_string(y1) + ")";
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 SoakReport RunSoak(const SoakOptions& options) {
@@ -340,14 +334,14 @@ SoakReport RunSoak(const SoakOptions& options) {
   for (const char* name : {"KUBRANT.DT1", "KUBRANT.DT2", "KUBRANT.HLP", "KUBRANT.DOC"})
     fs::copy_file(options.dataSource / name, data / name);
   std::mt19937 random(options.seed);
-  WriteFile(driveC / "HOUSE.KBR", RandomModelFile(random, 40));
-  WriteFile(driveC / "EMPTY.KBR", RandomModelFile(random, 0));
-  WriteFile(driveC / "BROKEN.KBR", "not a model");
-  WriteFile(driveC / "SUB" / "TOWER.KBR", RandomModelFile(random, 200));
+  support::WriteHostFile(driveC / "HOUSE.KBR", RandomModelFile(random, 40));
+  support::WriteHostFile(driveC / "EMPTY.KBR", RandomModelFile(random, 0));
+  support::WriteHostFile(driveC / "BROKEN.KBR", "not a model");
+  support::WriteHostFile(driveC / "SUB" / "TOWER.KBR", RandomModelFile(random, 200));
   fs::create_directories(driveC / "SUB" / "DEEP");
-  WriteFile(driveD / "FULL.KBR", RandomModelFile(random, 3000));
-  WriteFile(beside / "SOAK.KBR", RandomModelFile(random, 5));
-  WriteFile(options.work / "OUTSIDE.KBR", RandomModelFile(random, 5));
+  support::WriteHostFile(driveD / "FULL.KBR", RandomModelFile(random, 3000));
+  support::WriteHostFile(beside / "SOAK.KBR", RandomModelFile(random, 5));
+  support::WriteHostFile(options.work / "OUTSIDE.KBR", RandomModelFile(random, 5));
   const auto dataBefore = Snapshot(data);
   const auto besideBefore = Snapshot(beside);
   const auto startBefore = Names(fs::current_path());

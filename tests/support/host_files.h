@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers tests share for looking at the host side: a host file's bytes, the error number
-// a platform operation raised, and the exit status it ended the program with.
+// Small helpers tests share for the host side: a host file's bytes read or written, the error
+// number a platform operation raised, and the exit status it ended the program with.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +20,12 @@ inline std::string ReadHostFile(const std::filesystem::path& path) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Writes `bytes` as the whole file, making the folders on its way.
+inline void WriteHostFile(const std::filesystem::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // The same bytes as numbers, to compare with a screen dump.

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/support/host_files.h"
@@ -23,7 +22,7 @@ class ProgramSession {
       : folder_(folder) {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    std::ofstream(folder_ / "session.script") << script;
+    WriteHostFile(folder_ / "session.script", script);
     const std::string command = "cd '" + folder_.string() +
                                 "' && env KUBRANT_VIDEO=headless KUBRANT_SCRIPT=session.script" +
                                 environment + " KUBRANT_DATA='" + data.string() +

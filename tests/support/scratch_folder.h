@@ -7,9 +7,10 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "tests/support/host_files.h"
 
 namespace kubrant::support {
 
@@ -33,8 +34,7 @@ class ScratchFolder {
   // Writes `bytes` to the file `name` in the folder, making the folders on its way; its path.
   std::filesystem::path Write(const std::string& name, const std::string& bytes) const {
     const std::filesystem::path file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    WriteHostFile(file, bytes);
     return file;
   }
 
