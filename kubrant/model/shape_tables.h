@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "kubrant/toolkit/platform/platform.h"
+
 namespace kubrant::model {
 
 inline constexpr int kShapeCount = 332;    // shapes 1..332; entry 0 is the empty cell
@@ -31,5 +33,10 @@ struct ShapeTables {
 // Columns 2, 4 and 6 are columns 1, 3 and 5 applied three times (the opposite quarter turn).
 // A value outside 0..332 is taken as shape 0 while deriving, so no row is read out of range.
 void DeriveTransforms(ShapeTables& tables);
+
+// The tables from KUBRANT.DT2, open as file n: the group records, then the shape records, read
+// with the platform's field reads; the derived columns are made after. A number beyond 16 bits
+// or outside the table it indexes raises a PlatformError whose place names the file and record.
+void ReadShapeTables(platform::Platform& platform, int n, ShapeTables& tables);
 
 }  // namespace kubrant::model

@@ -1,6 +1,5 @@
 #include "kubrant/shell/data_files.h"
 
-#include <cmath>
 #include <string>
 
 #include "kubrant/files/model_file.h"
@@ -76,27 +75,6 @@ void ReadPicture(Platform& platform, platform::ImageBuffer& buffer, std::string_
   }
 }
 
-// The next number of file 1 taken to the nearest integer, which must fit 16 bits.
-std::int16_t ReadInteger(Platform& platform, std::string_view place) {
-  const double rounded = std::nearbyint(platform.ReadNumberField(1));
-  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) {
-    platform::Raise(platform::kErrorOverflow, std::string(place));
-  }
-  return static_cast<std::int16_t>(rounded);
-}
-
-// A number that indexes a table of first..last.
-std::int16_t ReadIndex(Platform& platform, int first, int last, std::string_view place) {
-  const std::int16_t v = ReadInteger(platform, place);
-  if (v < first || v > last)
-    platform::Raise(platform::kErrorSubscriptOutOfRange, std::string(place));
-  return v;
-}
-
-std::int16_t ReadShapeNumber(Platform& platform, std::string_view place) {
-  return ReadIndex(platform, 0, model::kShapeCount, place);
-}
-
 }  // namespace
 
 void MissingFileStop(Platform& platform) {
@@ -133,29 +111,7 @@ void LoadPictures(ProgramState& state, Platform& platform) {
 
 void LoadShapeTables(ProgramState& state, Platform& platform) {
   platform.OpenInput(RequireFile(platform, kShapeFile), 1);
-  model::ShapeTables& t = state.shapes;
-  WithFile(platform, kShapeFile, 1, [&] {
-    for (int g = 1; g <= model::kGroupCount; ++g) {
-      const std::string place = "KUBRANT.DT2 group " + std::to_string(g);
-      t.GroupIcon[g] = ReadShapeNumber(platform, place);
-      t.GroupSize[g] = ReadIndex(platform, 1, model::kGroupMaxSize, place);
-      t.GroupSpare[g] = ReadInteger(platform, place);
-      t.GroupShapes[g].fill(0);
-      for (int i = 1; i <= t.GroupSize[g]; ++i)
-        t.GroupShapes[g][i] = ReadShapeNumber(platform, place);
-    }
-    t.ShapeDrawing[0].clear();
-    t.ShapeTransform[0].fill(0);
-    t.AlternateShape[0] = 0;
-    for (int s = 1; s <= model::kShapeCount; ++s) {
-      const std::string place = "KUBRANT.DT2 shape " + std::to_string(s);
-      t.ShapeDrawing[s] = platform.ReadStringField(1);
-      t.ShapeTransform[s].fill(0);
-      for (int k : {1, 3, 5, 7, 8, 9}) t.ShapeTransform[s][k] = ReadShapeNumber(platform, place);
-      t.AlternateShape[s] = ReadShapeNumber(platform, place);
-    }
-  });
-  model::DeriveTransforms(t);
+  WithFile(platform, kShapeFile, 1, [&] { model::ReadShapeTables(platform, 1, state.shapes); });
 }
 
 void LoadHelpPages(ProgramState& state, Platform& platform) {

@@ -1,7 +1,5 @@
 #include "tools/datagen/pictures/canvas.h"
 
-#include <cmath>
-
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/shape_tables.h"
@@ -11,33 +9,12 @@
 namespace kubrant::datagen::pictures {
 namespace {
 
-// The next number of file 1, which must be an integer in first..last.
-std::int16_t ReadNumber(platform::Platform& p, int first, int last, const std::string& place) {
-  const double v = std::nearbyint(p.ReadNumberField(1));
-  if (!(v >= first && v <= last)) platform::Raise(platform::kErrorSubscriptOutOfRange, place);
-  return static_cast<std::int16_t>(v);
-}
-
-// KUBRANT.DT2 read with the platform's field reads, as the editor reads it at start-up: the
-// group records, then the shape records.
-void ReadShapeTables(platform::Platform& p, model::ShapeTables& t) {
+// KUBRANT.DT2 read as the editor reads it at start-up.
+void LoadShapeTables(platform::Platform& p, model::ShapeTables& t) {
   const std::string name = p.DataFileName("KUBRANT.DT2");
   if (p.FindFirst(name).empty()) platform::Raise(platform::kErrorFileNotFound, "KUBRANT.DT2");
   p.OpenInput(name, 1);
-  for (int g = 1; g <= model::kGroupCount; ++g) {
-    const std::string place = "KUBRANT.DT2 group " + std::to_string(g);
-    t.GroupIcon[g] = ReadNumber(p, 0, model::kShapeCount, place);
-    t.GroupSize[g] = ReadNumber(p, 1, model::kGroupMaxSize, place);
-    ReadNumber(p, -32768, 32767, place);  // kept by the editor, used nowhere
-    for (int i = 1; i <= t.GroupSize[g]; ++i) {
-      t.GroupShapes[g][i] = ReadNumber(p, 0, model::kShapeCount, place);
-    }
-  }
-  for (int s = 1; s <= model::kShapeCount; ++s) {
-    const std::string place = "KUBRANT.DT2 shape " + std::to_string(s);
-    t.ShapeDrawing[s] = p.ReadStringField(1);
-    for (int k = 0; k < 7; ++k) ReadNumber(p, 0, model::kShapeCount, place);  // transforms
-  }
+  model::ReadShapeTables(p, 1, t);
   p.Close(1);
 }
 
@@ -50,7 +27,7 @@ Canvas::Canvas(const std::string& dataFolder) {
   platform_ = std::make_unique<platform::Platform>(*frontend_, settings_);
   state_ = std::make_unique<ProgramState>();
   model::BuildColourTables(state_->colours);
-  ReadShapeTables(*platform_, state_->shapes);
+  LoadShapeTables(*platform_, state_->shapes);
   Clear();
 }
 
