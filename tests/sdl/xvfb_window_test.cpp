@@ -539,6 +539,23 @@ TEST_F(XvfbWindowTest, AFatalMessageStaysUntilAKeyIsPressed) {
   EXPECT_EQ(err.find("\n\n"), std::string::npos) << err;
 }
 
+// The end files are of one moment: a picture that cannot be written still leaves the dump, and
+// the run then ends as a failure that names the picture's file.
+TEST_F(XvfbWindowTest, BothEndFilesAreTriedAndAFailedOneEndsTheRunAsAFailure) {
+  const fs::path dump = dir_ / "end.dmp";
+  StartProbe(1, {}, {"KUBRANT_SNAP_AT_END=/nonexistent/folder/end.png",
+                     "KUBRANT_DUMP_AT_END=" + dump.string()});
+  Shell("xdotool key F10");
+  ASSERT_EQ(ProbeStatus(), 1) << ProbeErrors();
+  const std::string bytes = ReadHostFile(dump);
+  ASSERT_EQ(bytes.size(), 1u + 64000u + 16u) << ProbeErrors();
+  EXPECT_EQ(bytes[0], 'G');
+  EXPECT_EQ(bytes[1 + 50 * 320 + 45], 2);  // the probe's third bar
+  EXPECT_NE(ReadHostFile(dir_ / "stderr.txt").find("/nonexistent/folder/end.png"),
+            std::string::npos)
+      << ProbeErrors();
+}
+
 TEST_F(XvfbWindowTest, ScriptPlaysFirstThenLiveInputIsTaken) {
   StartProbe(1, "# typed by the script\ntype ab\nkey F3 Shift-F3\nwait 100\nkey Ctrl-A\n");
   // The script's five keys, then the live ones.

@@ -186,4 +186,21 @@ bool WriteNewSnapshot(const Screen& screen, const std::string& path) {
 
 void WriteDump(const Screen& screen, const std::string& path) { WriteWhole(path, DumpBytes(screen)); }
 
+void WriteEndFiles(const Screen& screen, const std::optional<std::string>& snapshotPath,
+                   const std::optional<std::string>& dumpPath) {
+  std::string failures;
+  auto attempt = [&](void (*writer)(const Screen&, const std::string&),
+                     const std::optional<std::string>& path) {
+    if (!path) return;
+    try {
+      writer(screen, *path);
+    } catch (const SnapshotError& e) {
+      failures += (failures.empty() ? "" : "; ") + std::string(e.what());
+    }
+  };
+  attempt(&WriteSnapshot, snapshotPath);
+  attempt(&WriteDump, dumpPath);
+  if (!failures.empty()) throw SnapshotError(failures);
+}
+
 }  // namespace kubrant::platform

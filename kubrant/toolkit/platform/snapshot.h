@@ -13,6 +13,7 @@
 // text position as two bytes, row and column from 1.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,5 +52,10 @@ void WriteSnapshot(const Screen& screen, const std::string& path);
 bool WriteNewSnapshot(const Screen& screen, const std::string& path);
 // Writes DumpBytes(screen), replacing path whole; throws SnapshotError.
 void WriteDump(const Screen& screen, const std::string& path);
+// The files of the run's last screen: the picture and the dump that are asked for, both of the
+// same moment, each written even when the other cannot be. Then throws SnapshotError naming
+// every file that failed.
+void WriteEndFiles(const Screen& screen, const std::optional<std::string>& snapshotPath,
+                   const std::optional<std::string>& dumpPath);
 
 }  // namespace kubrant::platform

@@ -45,18 +45,7 @@ void HeadlessFrontend::WriteNow(void (*writer)(const Screen&, const std::string&
 void HeadlessFrontend::AtExit(const Screen& screen, bool) {
   if (endFilesWritten_) return;
   endFilesWritten_ = true;
-  std::string failures;
-  auto attempt = [&](void (*writer)(const Screen&, const std::string&), const std::optional<std::string>& file) {
-    if (!file) return;
-    try {
-      writer(screen, *file);
-    } catch (const SnapshotError& e) {
-      failures += (failures.empty() ? "" : "; ") + std::string(e.what());
-    }
-  };
-  attempt(&WriteSnapshot, snapAtEnd_);
-  attempt(&WriteDump, dumpAtEnd_);
-  if (!failures.empty()) throw SnapshotError(failures);
+  WriteEndFiles(screen, snapAtEnd_, dumpAtEnd_);
 }
 
 }  // namespace kubrant::platform

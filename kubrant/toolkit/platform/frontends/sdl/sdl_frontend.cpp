@@ -433,8 +433,7 @@ class SdlFrontend::Impl {
     if (!endFilesWritten_) {
       endFilesWritten_ = true;
       try {
-        if (settings_.snapAtEnd) WriteSnapshot(screen, *settings_.snapAtEnd);
-        if (settings_.dumpAtEnd) WriteDump(screen, *settings_.dumpAtEnd);
+        WriteEndFiles(screen, settings_.snapAtEnd, settings_.dumpAtEnd);
       } catch (const SnapshotError&) {
         failure = std::current_exception();
       }
