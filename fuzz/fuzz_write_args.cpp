@@ -7,26 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/write/fake_host.h"
 #include "write/arguments.h"
 #include "write/text_cells.h"
 
 namespace {
 
-class FuzzHost : public write_tool::ArgumentHost {
- public:
-  int LastRow() override { return lastRow_; }
-  int CursorRow() override { return 3; }
-  int CursorColumn() override { return 11; }
-  void ExtendedMode() override { lastRow_ = 49; }
-  void NormalMode() override { lastRow_ = 24; }
-
- private:
-  int lastRow_ = 24;
-};
-
 void Check(const std::vector<std::string>& arguments) {
   if (arguments.size() > write_tool::kMaxArguments) std::abort();
-  FuzzHost host;
+  write_tool::FakeHost host;
   const write_tool::WriteSettings settings = write_tool::ParseArguments(arguments, host);
   if (settings.row && (*settings.row < 0 || *settings.row > 49)) std::abort();
   if (settings.column && (*settings.column < 0 || *settings.column > write_tool::kLastColumn)) std::abort();

@@ -5,19 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/write/fake_host.h"
+
 namespace write_tool {
 namespace {
-
-// A screen of 25 rows with the cursor at (7, 33); /X makes it 50 rows, /N 25.
-class FakeHost : public ArgumentHost {
- public:
-  int LastRow() override { return lastRow; }
-  int CursorRow() override { return 7; }
-  int CursorColumn() override { return 33; }
-  void ExtendedMode() override { lastRow = 49; }
-  void NormalMode() override { lastRow = 24; }
-  int lastRow = 24;
-};
 
 TEST(SplitCommandTail, QuotesBlanksAndEscapedQuotes) {
   struct Case {
