@@ -23,6 +23,7 @@
 #include "tests/files/files_fixture.h"
 #include "tests/support/headless.h"
 #include "tests/support/keys.h"
+#include "tests/support/paced_frontend.h"
 #include "tests/support/random_model.h"
 
 namespace kubrant::faults {
@@ -41,18 +42,15 @@ struct StillWaiting {};
 
 // Types the planned keys as the program waits for them. An error box on the screen takes Esc
 // instead, and the rest of the plan is dropped: the user leaves the file menu after the box.
-class Feeder : public platform::Frontend {
+class Feeder : public support::PacedClockFrontend {
  public:
   std::deque<std::string> keys;
   std::vector<std::string> boxes;      // the message of each error box seen
   std::vector<std::string> resumedIn;  // the menu title seen at the wait after each box
 
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse&,
+ private:
+  void TakeStep(platform::Keyboard& keyboard, platform::Mouse&,
                 const platform::Screen& screen) override {
-    ++nowMs_;
-    if (++quiet_ < 50) return;
-    quiet_ = 0;
     if (afterBox_) {
       afterBox_ = false;
       resumedIn.push_back(TextAt(screen, 2, 5, 10, 4, 7));
@@ -66,17 +64,7 @@ class Feeder : public platform::Frontend {
     keyboard.Push(keys.front());
     keys.pop_front();
   }
-  void InputFound() override { quiet_ = 0; }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return nowMs_; }
-  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
-  bool MousePresent() const override { return false; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
 
- private:
-  std::uint64_t nowMs_ = 0;
-  int quiet_ = 0;
   bool afterBox_ = false;
 };
 

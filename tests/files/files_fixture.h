@@ -22,6 +22,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/host_files.h"
 #include "tests/support/model_blocks.h"
+#include "tests/support/paced_frontend.h"
 #include "tests/support/pictures.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmpfs_mount.h"
@@ -41,7 +42,7 @@ inline std::string Bytes(std::initializer_list<int> values) {
 
 // Types the queued keys one at a time, each after the program has waited 50 polls for it, and
 // keeps the screen as it was at that wait. With no key left the program ends.
-class KeyFeeder : public platform::Frontend {
+class KeyFeeder : public support::PacedClockFrontend {
  public:
   void Keys(std::initializer_list<std::string> keys) {
     for (const auto& k : keys) keys_.push_back(k);
@@ -51,32 +52,21 @@ class KeyFeeder : public platform::Frontend {
   }
   bool AllTyped() const { return keys_.empty(); }
 
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse&,
-                const platform::Screen& screen) override {
-    ++nowMs_;
-    if (++quiet_ < 50) return;
-    quiet_ = 0;
-    if (keys_.empty()) throw platform::ProgramExit{0};
-    seen.push_back(screen);
-    keyboard.Push(keys_.front());
-    keys_.pop_front();
-  }
-  void InputFound() override { quiet_ = 0; }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return nowMs_; }
-  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
-  bool MousePresent() const override { return false; }
   void QueueTone(std::uint64_t, double, double) override { ++tones; }
-  void AtExit(const platform::Screen&, bool) override {}
 
   std::vector<platform::Screen> seen;  // the screen at the wait for each key typed
   int tones = 0;                       // notes queued on the speaker
 
  private:
+  void TakeStep(platform::Keyboard& keyboard, platform::Mouse&,
+                const platform::Screen& screen) override {
+    if (keys_.empty()) throw platform::ProgramExit{0};
+    seen.push_back(screen);
+    keyboard.Push(keys_.front());
+    keys_.pop_front();
+  }
+
   std::deque<std::string> keys_;
-  std::uint64_t nowMs_ = 0;
-  int quiet_ = 0;
 };
 
 // A w x h picture of one colour.

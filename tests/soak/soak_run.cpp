@@ -28,6 +28,7 @@
 #include "kubrant/toolkit/platform/script.h"
 #include "tests/support/headless.h"
 #include "tests/support/host_files.h"
+#include "tests/support/paced_frontend.h"
 #include "tests/support/random_model.h"
 
 namespace kubrant::soak {
@@ -168,34 +169,12 @@ class ScriptGenerator {
   bool buttonsReleased_ = false;
 };
 
-// The headless harness's pace (a line once the program has polled 50 times without finding
-// input, each poll a millisecond of virtual time) with lines made as they are needed.
-class SoakFrontend : public platform::Frontend {
+// The headless harness's pace with lines made as they are needed, and a mouse driver.
+class SoakFrontend : public support::PacedClockFrontend {
  public:
   explicit SoakFrontend(ScriptGenerator& generator) : generator_(generator) {}
 
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
-                const platform::Screen&) override {
-    ++nowMs_;
-    if (++quietPolls_ < platform::ScriptPlayer::kQuietPollsBeforeStep) return;
-    quietPolls_ = 0;
-    const bool giveUp = inCommand && stepsInCommand >= kGiveUpAfter;
-    const std::string line = generator_.Next(giveUp);
-    script.push_back(line);
-    platform::ScriptHooks hooks;
-    hooks.wait = [this](std::uint64_t ms) { nowMs_ += ms; };
-    platform::ScriptPlayer::Parse(line, "soak").ApplyNext(keyboard, mouse, hooks);
-    ++steps;
-    if (inCommand) ++stepsInCommand;
-  }
-  void InputFound() override { quietPolls_ = 0; }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return nowMs_; }
-  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
   bool MousePresent() const override { return true; }
-  void QueueTone(std::uint64_t, double, double) override {}
-  void AtExit(const platform::Screen&, bool) override {}
 
   void BeginCommand() {
     inCommand = true;
@@ -208,9 +187,19 @@ class SoakFrontend : public platform::Frontend {
   std::vector<std::string> script;  // this session's input so far
 
  private:
+  void TakeStep(platform::Keyboard& keyboard, platform::Mouse& mouse,
+                const platform::Screen&) override {
+    const bool giveUp = inCommand && stepsInCommand >= kGiveUpAfter;
+    const std::string line = generator_.Next(giveUp);
+    script.push_back(line);
+    platform::ScriptHooks hooks;
+    hooks.wait = [this](std::uint64_t ms) { SleepMs(ms); };
+    platform::ScriptPlayer::Parse(line, "soak").ApplyNext(keyboard, mouse, hooks);
+    ++steps;
+    if (inCommand) ++stepsInCommand;
+  }
+
   ScriptGenerator& generator_;
-  std::uint64_t nowMs_ = 0;
-  int quietPolls_ = 0;
 };
 
 // Names and contents of every file under a folder.

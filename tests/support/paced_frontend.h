@@ -1,9 +1,8 @@
 #pragma once
-// A test frontend whose input comes as a quick typist gives it: one step each time the program
-// has polled 50 times without finding input. A step is a key, a mouse change or a check run at
-// that moment (the program is then waiting for input, so everything before it has been carried
-// out). When the steps have run out and the program waits again, InputRanOut ends the operation.
-// The clock is virtual; tones are recorded, not played.
+// Test frontends whose input comes as a quick typist gives it, at the headless harness's pace:
+// one step each time the program has polled 50 times without finding input, each poll a
+// millisecond of a virtual clock. The program is then waiting for input, so everything before
+// the step has been carried out.
 
 #include <cstdint>
 #include <deque>
@@ -14,12 +13,45 @@
 #include <vector>
 
 #include "kubrant/toolkit/platform/frontend.h"
+#include "kubrant/toolkit/platform/script.h"
 
 namespace kubrant::support {
 
+// The pace and the virtual clock; what a step does is the subclass's. No window, no mouse
+// driver, no sound.
+class PacedClockFrontend : public platform::Frontend {
+ public:
+  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
+  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
+                const platform::Screen& screen) override {
+    ++nowMs_;
+    if (++quietPolls_ < platform::ScriptPlayer::kQuietPollsBeforeStep) return;
+    quietPolls_ = 0;
+    TakeStep(keyboard, mouse, screen);
+  }
+  void InputFound() override { quietPolls_ = 0; }
+  void Present(const platform::Screen&) override {}
+  std::uint64_t NowMs() override { return nowMs_; }
+  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
+  bool MousePresent() const override { return false; }
+  void QueueTone(std::uint64_t, double, double) override {}
+  void AtExit(const platform::Screen&, bool) override {}
+
+ protected:
+  // The program waits for input: give it the next, or end the operation by throwing.
+  virtual void TakeStep(platform::Keyboard& keyboard, platform::Mouse& mouse,
+                        const platform::Screen& screen) = 0;
+
+ private:
+  std::uint64_t nowMs_ = 0;
+  int quietPolls_ = 0;
+};
+
 struct InputRanOut {};
 
-class PacedFrontend : public platform::Frontend {
+// A step is a key, a mouse change or a check run at that moment. When the steps have run out
+// and the program waits again, InputRanOut ends the operation. Tones are recorded, not played.
+class PacedFrontend : public PacedClockFrontend {
  public:
   using Step = std::function<void(platform::Keyboard&, platform::Mouse&)>;
 
@@ -33,26 +65,9 @@ class PacedFrontend : public platform::Frontend {
     steps.push_back([check = std::move(check)](platform::Keyboard&, platform::Mouse&) { check(); });
   }
 
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
-                const platform::Screen&) override {
-    ++nowMs_;
-    if (++quietPolls_ < 50) return;
-    quietPolls_ = 0;
-    if (steps.empty()) throw InputRanOut{};
-    Step step = std::move(steps.front());
-    steps.pop_front();
-    step(keyboard, mouse);
-  }
-  void InputFound() override { quietPolls_ = 0; }
-  void Present(const platform::Screen&) override {}
-  std::uint64_t NowMs() override { return nowMs_; }
-  void SleepMs(std::uint64_t ms) override { nowMs_ += ms; }
-  bool MousePresent() const override { return false; }
   void QueueTone(std::uint64_t startMs, double hz, double ms) override {
     tones.push_back({startMs, hz, ms});
   }
-  void AtExit(const platform::Screen&, bool) override {}
 
   struct Tone {
     std::uint64_t startMs;
@@ -62,9 +77,14 @@ class PacedFrontend : public platform::Frontend {
   std::deque<Step> steps;
   std::vector<Tone> tones;
 
- private:
-  std::uint64_t nowMs_ = 0;
-  int quietPolls_ = 0;
+ protected:
+  void TakeStep(platform::Keyboard& keyboard, platform::Mouse& mouse,
+                const platform::Screen&) override {
+    if (steps.empty()) throw InputRanOut{};
+    Step step = std::move(steps.front());
+    steps.pop_front();
+    step(keyboard, mouse);
+  }
 };
 
 }  // namespace kubrant::support
