@@ -15,8 +15,6 @@ inline const std::string kEnter = "\r", kEsc = "\x1b", kSpace = " ";
 inline const std::string kF1 = Ext(59), kF2 = Ext(60), kF3 = Ext(61), kF4 = Ext(62);
 inline const std::string kF5 = Ext(63), kF6 = Ext(64), kF7 = Ext(65), kF8 = Ext(66);
 inline const std::string kF9 = Ext(67), kF10 = Ext(68), kDel = Ext(83);
-inline const std::string kShiftF2 = Ext(85), kShiftF5 = Ext(88), kShiftF6 = Ext(89);
-inline const std::string kShiftF7 = Ext(90), kAltF5 = Ext(108), kAltF6 = Ext(109);
-inline const std::string kCtrlF5 = Ext(98);
+inline const std::string kShiftF7 = Ext(90);
 
 }  // namespace kubrant::support::keys
