@@ -1,4 +1,4 @@
-// The command line of `write`: the bytes as a command tail, and again as shell words split at
+// The command line of `kubrant-write`: the bytes as a command tail, and again as shell words split at
 // NUL bytes, read against a screen whose size changes with /X and /N.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,6 @@
 
 #include "tests/write/fake_host.h"
 #include "write/arguments.h"
-#include "write/text_cells.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ void Check(const std::vector<std::string>& arguments) {
   if (settings.row && (*settings.row < 0 || *settings.row > 49)) std::abort();
   if (settings.column && (*settings.column < 0 || *settings.column > write_tool::kLastColumn)) std::abort();
   if (settings.colour < 1 || settings.colour > 255) std::abort();
-  if (write_tool::DecodeText(settings.text).size() > write_tool::kMaxTextCharacters) std::abort();
+  if (settings.text.size() > write_tool::kMaxTextCharacters) std::abort();
 }
 
 }  // namespace
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
-  std::vector<const char*> argv = {"write"};
+  std::vector<const char*> argv = {"kubrant-write"};
   for (const std::string& word : words) argv.push_back(word.c_str());
   Check(write_tool::ArgumentsFromArgv(static_cast<int>(argv.size()), argv.data()));
   return 0;

@@ -1,7 +1,5 @@
 #include "write/arguments.h"
 
-#include "write/text_cells.h"
-
 namespace write_tool {
 namespace {
 
@@ -127,7 +125,7 @@ WriteSettings ParseArguments(const std::vector<std::string>& arguments, Argument
     } else if (const std::optional<int> colour = ColourNumber(argument)) {
       settings.colour = *colour;
     } else {
-      settings.text = CutToCharacters(argument, kMaxTextCharacters);
+      settings.text = argument.substr(0, kMaxTextCharacters);  // one byte, one character
     }
   }
   return settings;

@@ -1,4 +1,4 @@
-// The command line of `write`: splitting it into arguments and reading them left to right.
+// The command line of `kubrant-write`: splitting it into arguments and reading them left to right.
 #pragma once
 
 #include <cstddef>
@@ -33,7 +33,7 @@ struct WriteSettings {
   bool centre = false;        // /C (has no effect once /L is given)
   bool fileMode = false;      // an "@" argument
   bool help = false;          // /H or /?: nothing after it was read
-  std::string text;           // at most kMaxTextCharacters characters
+  std::string text;           // at most kMaxTextCharacters bytes, each one PC character
   std::string fileName;
 };
 

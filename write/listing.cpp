@@ -1,7 +1,6 @@
 #include "write/listing.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "write/text_cells.h"
 
@@ -42,15 +41,11 @@ std::optional<ListingLine> LineReader::Next() {
     }
     // A full line goes on in the next one; a line end right after it still belongs to it.
     if (line.cells.size() >= kListingWidth) return line;
-    const std::size_t have = Available(4);
-    char32_t character = 0;
-    const std::size_t used =
-        DecodeOne(std::string_view(buffer_).substr(pos_, std::min<std::size_t>(have, 4)), 0, character);
-    line.raw.append(buffer_, pos_, used);
-    pos_ += used;
+    // Every other byte is one cell, a tab too: the screen shows its PC glyph.
+    const char byte = buffer_[pos_++];
+    line.raw.push_back(byte);
+    line.cells.push_back(PcCharacter(static_cast<unsigned char>(byte)));
     any = true;
-    // A tab is one cell like every other control byte: the screen shows its PC glyph.
-    line.cells.push_back(DisplayGlyph(character));
   }
   if (!any) return std::nullopt;
   return line;

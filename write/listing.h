@@ -1,6 +1,6 @@
-// Reading a text file as screen lines for the lister: at most 79 characters a line (a longer one
-// goes on in the next), carriage returns dropped, Ctrl-Z ending the file, other control bytes
-// (tabs too) shown as their PC glyphs.
+// Reading a text file as screen lines for the lister: at most 79 bytes a line, one cell each (a
+// longer line goes on in the next), carriage returns dropped, Ctrl-Z ending the file, other
+// control bytes (tabs too) shown as their PC glyphs.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +14,7 @@ inline constexpr std::size_t kListingWidth = 79;
 
 struct ListingLine {
   std::string raw;        // the bytes as read (carriage returns dropped), with "\n" if it ended there
-  std::u32string cells;   // what the screen shows, at most kListingWidth cells
+  std::u32string cells;   // what the screen shows, one cell a byte, at most kListingWidth cells
 };
 
 class LineReader {

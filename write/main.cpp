@@ -1,4 +1,4 @@
-// write: a text in colour at a place on the terminal, or a file listed page by page.
+// kubrant-write: a text in colour at a place on the terminal, or a file listed page by page.
 #include <clocale>
 #include <cstdio>
 #include <exception>

@@ -1,4 +1,4 @@
-// The printer of `write`: WRITE_PRINTER names a file to add pages to, or "|command" to pipe
+// The printer of `kubrant-write`: WRITE_PRINTER names a file to add pages to, or "|command" to pipe
 // each page to; unset, every page goes to a new PRINTnnn.PRN in the folder given.
 #pragma once
 

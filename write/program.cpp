@@ -1,7 +1,5 @@
 #include "write/program.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -48,12 +46,12 @@ constexpr std::array<HelpLine, 13> kHelp = {{
 
 constexpr std::array<std::string_view, 4> kBanner = {
     "WRITE v2.51d",
-    "Writes a text in colour anywhere on the screen, or lists a file page by page.",
+    "Writes a text in color anywhere on the screen, or lists a file page by page.",
     "Part of the KUBRANT package; free to copy and to use.",
     "Please report faults to whoever supplied your copy.",
 };
 
-// Without a terminal there is no cursor to ask and no mode to change.
+// Without a terminal to draw on there is no cursor to ask and no mode to change.
 class PlainHost final : public ArgumentHost {
  public:
   int LastRow() override { return 24; }
@@ -65,6 +63,17 @@ class PlainHost final : public ArgumentHost {
 
 void PutStandard(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
+// One row of cells and a line end, in the locale's encoding.
+void PutCells(const std::u32string& cells) {
+  std::string out;
+  for (const char32_t cell : cells) AppendInLocale(out, cell);
+  out.push_back('\n');
+  PutStandard(out);
+}
+
+// On a pipe, a file or a terminal that cannot place the cursor, the output is the plain text:
+// the same characters as on the screen, one row a line, with the exit code the same outcome
+// gives on a terminal. Places, colours and modes have nothing to act on, and there are no keys.
 int RunPlain(const WriteSettings& settings) {
   if (settings.help) {
     for (const HelpLine& line : kHelp) {
@@ -80,45 +89,29 @@ int RunPlain(const WriteSettings& settings) {
   }
   if (settings.fileMode) {
     std::ifstream file(settings.fileName, std::ios::binary);
-    LineReader reader(file ? &file : nullptr);
-    while (const std::optional<ListingLine> line = reader.Next()) {
-      PutStandard(line->raw);
-      if (line->raw.empty() || line->raw.back() != '\n') PutStandard("\n");
-    }
-    return kExitWritten;
+    LineReader reader(file.is_open() ? &file : nullptr);
+    while (const std::optional<ListingLine> line = reader.Next()) PutCells(line->cells);
+    // Every listing on a terminal ends with Esc.
+    return kExitListingEnded;
   }
-  PutStandard(settings.text);
-  PutStandard("\n");
+  PutCells(PcCharacters(settings.text));
   return kExitWritten;
 }
 
 int ShowHelp(Terminal& terminal) {
-  // The screen is cleared and the key read on the terminal, but the lines go through standard
-  // output, so "write /? > HELP.TXT" puts the help into the file.
-  const bool onTerminal = terminal.IsStandardOutput();
-  auto putLine = [&](std::string_view text) {
-    if (onTerminal) {
-      terminal.WriteLine(text);
-    } else {
-      PutStandard(text);
-      PutStandard("\n");
-    }
-  };
   terminal.ClearNormal();
   for (const HelpLine& line : kHelp) {
-    putLine(line.text);
-    if (line.emptyLineAfter) putLine("");
+    terminal.WriteLine(line.text);
+    if (line.emptyLineAfter) terminal.WriteLine("");
   }
-  std::fflush(stdout);
   terminal.ReadKey();
-  for (const std::string_view line : kBanner) putLine(line);
-  std::fflush(stdout);
+  for (const std::string_view line : kBanner) terminal.WriteLine(line);
   terminal.ShowCursor();
   return kExitHelp;
 }
 
 int WriteOneText(const WriteSettings& settings, Terminal& terminal) {
-  const std::u32string cells = DecodeText(settings.text);
+  const std::u32string cells = PcCharacters(settings.text);
   const int row = settings.row ? *settings.row : terminal.CursorRow();
   int column = 0;
   if (settings.column) {
@@ -167,7 +160,7 @@ class Lister {
 
  private:
   void Prompt(int row, std::string_view text) {
-    terminal_.WriteText(row, 0, DecodeText(text), promptAttribute_, settings_.biosWrites);
+    terminal_.WriteText(row, 0, PcCharacters(text), promptAttribute_, settings_.biosWrites);
   }
 
   // True for N where a next screen is offered, false for Esc. P prints this screen; any other

@@ -1,4 +1,4 @@
-// One run of `write`: read the command line, then write the text, list the file or show the
+// One run of `kubrant-write`: read the command line, then write the text, list the file or show the
 // help; returns the exit code.
 #pragma once
 

@@ -1,13 +1,14 @@
 // The terminal layer. Output is gathered in a buffer and sent in one write per operation.
-// The cursor position is asked of the terminal with a cursor-position report and a short
-// timeout; the row count comes from the terminal's size, and /X and /N ask the terminal to
-// change it with the standard resize request, then read it again. Signal handlers restore the
+// Every control sequence comes from the terminal's terminfo entry. The cursor position is asked
+// of the terminal with its cursor-position report (u7) and a short timeout; the row count comes
+// from the terminal's size. /X and /N ask a terminal whose entry declares xterm's extensions (the
+// XT flag) to change its size with xterm's window-size request, then read the size again; other
+// terminals keep their size. Signal handlers restore the
 // terminal from a fixed copy of the restore sequence, since they may only use write() and
 // tcsetattr().
 #include "write/terminal.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -18,9 +19,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
 #include <cstring>
-#include <cwchar>
 #include <thread>
 
 #include "write/attribute.h"
@@ -126,18 +125,13 @@ long long NowMs() {
 std::unique_ptr<Terminal> Terminal::Open() {
   std::unique_ptr<Terminal> terminal(new Terminal());
   Terminal& t = *terminal;
-  if (isatty(STDOUT_FILENO)) {
-    t.outFd_ = STDOUT_FILENO;
-    if (isatty(STDIN_FILENO)) {
-      t.inFd_ = STDIN_FILENO;
-    } else {
-      t.ownedFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-      t.inFd_ = t.ownedFd_ >= 0 ? t.ownedFd_ : STDOUT_FILENO;
-    }
+  if (!isatty(STDOUT_FILENO)) return nullptr;
+  t.outFd_ = STDOUT_FILENO;
+  if (isatty(STDIN_FILENO)) {
+    t.inFd_ = STDIN_FILENO;
   } else {
     t.ownedFd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (t.ownedFd_ < 0) return nullptr;
-    t.inFd_ = t.outFd_ = t.ownedFd_;
+    t.inFd_ = t.ownedFd_ >= 0 ? t.ownedFd_ : STDOUT_FILENO;
   }
   if (!terminfo::Setup(t.outFd_) || tcgetattr(t.inFd_, &t.saved_) != 0) return nullptr;
 
@@ -166,8 +160,7 @@ std::unique_ptr<Terminal> Terminal::Open() {
   t.autoMargins_ = terminfo::Flag("am");
   t.lateWrap_ = terminfo::Flag("xenl");
   t.backgroundErase_ = terminfo::Flag("bce");
-  const char* codeset = nl_langinfo(CODESET);
-  t.utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  t.xtermExtensions_ = terminfo::Flag("XT");
 
   termios raw = t.saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
@@ -240,7 +233,7 @@ int Terminal::LastRow() { return rows_ - 1; }
 
 void Terminal::RequestRows(int rows) {
   ReadSize();
-  if (rows_ == rows) return;
+  if (rows_ == rows || !xtermExtensions_) return;
   out_ += "\033[8;" + std::to_string(rows) + ";" + std::to_string(columns_) + "t";
   Flush();
   // The terminal answers by changing the size, if it does at all.
@@ -289,8 +282,9 @@ int Terminal::ReadByte(int timeoutMs) {
 }
 
 void Terminal::QueryCursor() {
-  cursor_ = std::make_pair(0, 0);
-  out_ += caps_.u7 ? terminfo::Expand(*caps_.u7) : std::string("\033[6n");
+  cursor_ = std::make_pair(0, 0);  // also for a terminal that cannot report it
+  if (!caps_.u7) return;
+  out_ += terminfo::Expand(*caps_.u7);
   Flush();
   // The answer is ESC [ row ; column R; keys typed meanwhile are kept for ReadKey.
   std::string seen;
@@ -374,11 +368,7 @@ void Terminal::SetAttribute(int attribute) {
 
 void Terminal::MoveTo(int row, int column) { out_ += terminfo::Expand(*caps_.cup, row, column); }
 
-void Terminal::AppendCell(char32_t cell) {
-  if (!utf8_ && cell > 0x7E) cell = U'?';
-  if (utf8_ && cell >= 0x80 && wcwidth(static_cast<wchar_t>(cell)) != 1) cell = U'?';
-  AppendUtf8(out_, cell);
-}
+void Terminal::AppendCell(char32_t cell) { AppendInLocale(out_, cell); }
 
 void Terminal::WriteText(int row, int column, const std::u32string& cells, int attribute, bool bios) {
   const int lastRow = LastRow();
@@ -456,7 +446,7 @@ void Terminal::ClearNormal() { Clear(-1); }
 
 void Terminal::WriteLine(std::string_view text) {
   SetAttribute(-1);
-  for (const char32_t cell : DecodeText(text)) AppendCell(cell);
+  for (const char32_t cell : PcCharacters(text)) AppendCell(cell);
   out_ += "\r\n";
   cursor_.reset();
   Flush();
@@ -493,7 +483,7 @@ int Terminal::ReadKey() {
 
 void Terminal::PlayTones(const std::vector<Tone>& tones) {
   for (const Tone& tone : tones) {
-    out_ += caps_.bel ? terminfo::Expand(*caps_.bel) : std::string("\a");
+    out_ += Sent(caps_.bel);
     Flush();
     std::this_thread::sleep_for(std::chrono::milliseconds(tone.durationMs));
   }

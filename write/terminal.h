@@ -6,7 +6,6 @@
 #pragma once
 
 #include <termios.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -29,8 +28,9 @@ enum class Adapter { kUnknown = -1, kMda = 0, kCga = 1, kEga = 2, kVga = 3, kMcg
 
 class Terminal final : public ArgumentHost {
  public:
-  // The terminal on standard output, else the controlling terminal; nothing when there is
-  // neither or its type cannot address the cursor.
+  // The terminal on standard output, its keys read from standard input or, when that is not a
+  // terminal, from the controlling terminal; nothing when standard output is not a terminal or
+  // its type cannot address the cursor.
   static std::unique_ptr<Terminal> Open();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -39,8 +39,9 @@ class Terminal final : public ArgumentHost {
   int LastRow() override;
   int CursorRow() override;
   int CursorColumn() override;
-  void ExtendedMode() override;  // asks for 50 rows
-  void NormalMode() override;    // asks for 25 rows
+  // Ask for 50 and 25 rows, where the terminal's entry says it takes such a request.
+  void ExtendedMode() override;
+  void NormalMode() override;
 
   Adapter DisplayAdapter() const { return colours_ >= 8 ? Adapter::kVga : Adapter::kMda; }
 
@@ -56,13 +57,12 @@ class Terminal final : public ArgumentHost {
 
   // A line of text at the cursor in the terminal's own colours, then a line end.
   void WriteLine(std::string_view text);
-  // Whether standard output is this terminal (not redirected to a file or a pipe).
-  bool IsStandardOutput() const { return outFd_ == STDOUT_FILENO; }
 
   // One key without echo: its byte, kKeyEscape, kKeyOther or kKeyClosed.
   int ReadKey();
 
-  // The terminal's bell once per tone, each followed by the tone's length of silence.
+  // The terminal's bell once per tone (when it has one), each followed by the tone's length of
+  // silence.
   void PlayTones(const std::vector<Tone>& tones);
 
   void ShowCursor();
@@ -90,7 +90,7 @@ class Terminal final : public ArgumentHost {
   int rows_ = 25;
   int columns_ = 80;
   int colours_ = 0;
-  bool utf8_ = false;
+  bool xtermExtensions_ = false;  // may be asked to change its size
   bool autoMargins_ = false;
   bool lateWrap_ = false;
   bool backgroundErase_ = false;

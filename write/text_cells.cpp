@@ -1,6 +1,9 @@
 #include "write/text_cells.h"
 
 #include <array>
+#include <climits>
+#include <cwchar>
+#include <cwctype>
 
 namespace write_tool {
 namespace {
@@ -30,8 +33,6 @@ constexpr std::array<char32_t, 128> kHighCharacters = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 char32_t PcCharacter(unsigned char byte) {
@@ -41,66 +42,11 @@ char32_t PcCharacter(unsigned char byte) {
   return byte;
 }
 
-std::size_t DecodeOne(std::string_view bytes, std::size_t pos, char32_t& character) {
-  const auto lead = static_cast<unsigned char>(bytes[pos]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    character = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  }
-  if (length == 0 || pos + length > bytes.size()) {
-    character = PcCharacter(lead);
-    return 1;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(bytes[pos + i]);
-    if (!IsContinuation(next)) {
-      character = PcCharacter(lead);
-      return 1;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    character = PcCharacter(lead);
-    return 1;
-  }
-  character = value;
-  return length;
-}
-
-char32_t DisplayGlyph(char32_t character) {
-  if (character < 0x20) return kControlGlyphs[character];
-  if (character == 0x7F) return U'\u2302';
-  if (character >= 0x80 && character <= 0x9F) return U'?';
-  if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) return U'?';
-  return character;
-}
-
-std::u32string DecodeText(std::string_view bytes) {
+std::u32string PcCharacters(std::string_view bytes) {
   std::u32string cells;
-  for (std::size_t pos = 0; pos < bytes.size();) {
-    char32_t character = 0;
-    pos += DecodeOne(bytes, pos, character);
-    cells.push_back(DisplayGlyph(character));
-  }
+  cells.reserve(bytes.size());
+  for (const char byte : bytes) cells.push_back(PcCharacter(static_cast<unsigned char>(byte)));
   return cells;
-}
-
-std::string CutToCharacters(std::string_view bytes, std::size_t maxCharacters) {
-  std::size_t pos = 0;
-  for (std::size_t count = 0; pos < bytes.size() && count < maxCharacters; ++count) {
-    char32_t character = 0;
-    pos += DecodeOne(bytes, pos, character);
-  }
-  return std::string(bytes.substr(0, pos));
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -119,6 +65,24 @@ void AppendUtf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+}
+
+void AppendInLocale(std::string& out, char32_t character) {
+  if (character >= 0x20 && character < 0x7F) {
+    out.push_back(static_cast<char>(character));
+    return;
+  }
+  const auto wide = static_cast<wchar_t>(character);
+  char bytes[MB_LEN_MAX];
+  std::mbstate_t state{};
+  const std::size_t length = std::iswprint(static_cast<wint_t>(wide)) && wcwidth(wide) == 1
+                                 ? std::wcrtomb(bytes, wide, &state)
+                                 : static_cast<std::size_t>(-1);
+  if (length == static_cast<std::size_t>(-1) || length == 0) {
+    out.push_back('?');
+    return;
+  }
+  out.append(bytes, length);
 }
 
 }  // namespace write_tool

@@ -41,11 +41,11 @@ TEST(SplitCommandTail, TakesAtMostNineteenArguments) {
 }
 
 TEST(ArgumentsFromArgv, ShellWordsStayWholeAndQuotedWordsAreUnquoted) {
-  const char* argv[] = {"write", "Hello world", "\"a \\\"b\\\" c\"", "x\"y", "\"p q\" r", nullptr};
+  const char* argv[] = {"kubrant-write", "Hello world", "\"a \\\"b\\\" c\"", "x\"y", "\"p q\" r", nullptr};
   const std::vector<std::string> expected = {"Hello world", "a \"b\" c", "x\"y", "p q", "r"};
   EXPECT_EQ(ArgumentsFromArgv(5, argv), expected);
 
-  std::vector<const char*> many = {"write"};
+  std::vector<const char*> many = {"kubrant-write"};
   for (int i = 0; i < 30; ++i) many.push_back("w");
   EXPECT_EQ(ArgumentsFromArgv(static_cast<int>(many.size()), many.data()).size(), 19u);
 }
@@ -129,10 +129,10 @@ TEST(ParseArguments, FlagsFileModeAndHelp) {
 TEST(ParseArguments, TextIsCutToEightyCharacters) {
   FakeHost host;
   EXPECT_EQ(ParseArguments({std::string(100, 'a')}, host).text, std::string(80, 'a'));
-  // Counted in characters, not bytes: a character is never cut in half.
+  // Each byte is one PC character, whatever it would be in UTF-8.
   std::string accents;
   for (int i = 0; i < 90; ++i) accents += "\xC3\xA9";
-  EXPECT_EQ(ParseArguments({accents}, host).text, accents.substr(0, 160));
+  EXPECT_EQ(ParseArguments({accents}, host).text, accents.substr(0, 80));
 }
 
 }  // namespace

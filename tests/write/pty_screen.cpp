@@ -261,7 +261,8 @@ unsigned PtyScreen::LocalFlags() const {
   return static_cast<unsigned>(mode.c_lflag);
 }
 
-PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments) {
+PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments,
+                            const std::vector<std::pair<std::string, std::string>>& environment) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
   const pid_t child = fork();
@@ -274,6 +275,8 @@ PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments) {
     dup2(null, STDERR_FILENO);
     close(pipeFds[0]);
     setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     ExecWrite(arguments);
   }
   close(pipeFds[1]);

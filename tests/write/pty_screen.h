@@ -1,4 +1,4 @@
-// Runs the real `write` program on a pseudo-terminal and keeps a libvterm screen of what it
+// Runs the real `kubrant-write` program on a pseudo-terminal and keeps a libvterm screen of what it
 // shows. The screen answers cursor-position reports and resize requests as a terminal window
 // would.
 #pragma once
@@ -81,11 +81,13 @@ class PtyScreen {
   std::size_t scanned_ = 0;
 };
 
-// Runs the program in a session of its own with no terminal at all, standard output to a pipe.
+// Runs the program in a session of its own with no terminal at all, standard output to a pipe,
+// in a UTF-8 locale unless the environment says otherwise.
 struct PlainRun {
   int exitCode = -1;
   std::string output;
 };
-PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments);
+PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments,
+                            const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 }  // namespace write_test

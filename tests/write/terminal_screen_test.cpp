@@ -115,6 +115,17 @@ TEST(WriteOnTerminal, NormalModeAsksForTwentyFiveRows) {
   EXPECT_EQ(screen.ResizeRequests(), 1);
 }
 
+TEST(WriteOnTerminal, OnlyATerminalDeclaringXtermExtensionsIsAskedToResize) {
+  PtyScreen screen(50, 80);
+  PtyScreen::Options options;
+  options.environment = {{"TERM", "screen"}};
+  screen.Start({"/N", "/R30", "/L0", "Row"}, options);
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(screen.ResizeRequests(), 0);
+  EXPECT_EQ(screen.Rows(), 50);
+  EXPECT_EQ(screen.RowText(30), "Row");  // row 30 is on a screen that kept its 50 rows
+}
+
 TEST(WriteOnTerminal, RowFieldReadsTwoCharactersAndEmptyReadsZero) {
   struct Case {
     std::vector<std::string> arguments;
@@ -193,22 +204,129 @@ TEST(WriteOnTerminal, BiosWritesLeaveTheCursorAfterTheText) {
   EXPECT_EQ(screen.Cursor(), std::make_pair(3, 6));
 }
 
-TEST(WriteOnTerminal, ControlCharactersShowAsGlyphsNotAsCommands) {
-  PtyScreen screen(25, 80);
-  screen.Start({"a\033[2Jb\x01", "/R0", "/L0"});
-  ASSERT_EQ(screen.WaitExit(), 0);
-  EXPECT_EQ(screen.RowText(0), "a\u2190[2Jb\u263A");
+// Byte strings and the PC characters they are, one cell a byte, in a UTF-8 locale.
+struct PcBytes {
+  const char* what;
+  std::string bytes;
+  std::string shown;
+};
+
+const std::vector<PcBytes>& PcByteTable() {
+  static const std::vector<PcBytes> table = {
+      // Two of these are also well-formed UTF-8 (U+013F, U+037B): still two cells each.
+      {"box corner", "\xC4\xBF", "─┐"},
+      {"double box", "\xC9\xCD\xBB\xBA\xC8\xCD\xBC", "╔═╗║╚═╝"},
+      {"single box", "\xDA\xC2\xBF\xC3\xC5\xB4\xC0\xC1\xD9\xB3", "┌┬┐├┼┤└┴┘│"},
+      {"shades and blocks", "\xB0\xB1\xB2\xDB\xDC\xDD\xDE\xDF", "░▒▓█▄▌▐▀"},
+      {"accented letters", "caf\x82, \x80" "a, \x81" "ber, \xA4o\xA4o, Stra\xE1" "e", "café, Ça, über, ñoño, Straße"},
+      {"UTF-8 bytes", "caf\xC3\xA9", "caf├⌐"},
+      {"control bytes 1 to 31 and 127",
+       "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16"
+       "\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F",
+       "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂"},
+      {"escape sequences", "a\x1B[31mb\x07" "c\x1B]0;t\x07\x1B" "c\x08", "a←[31mb•c←]0;t•←c◘"},
+      {"bytes 128 to 191",
+       "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95"
+       "\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB"
+       "\xAC\xAD\xAE\xAF\xB0\xB1\xB2\xB3\xB4\xB5\xB6\xB7\xB8\xB9\xBA\xBB\xBC\xBD\xBE\xBF",
+       "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"},
+      {"bytes 192 to 255",
+       "\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5"
+       "\xD6\xD7\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEA\xEB"
+       "\xEC\xED\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF",
+       "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0"},
+  };
+  return table;
 }
 
-TEST(WriteOnTerminal, StandardOutputRedirectedStillWritesOnTheTerminal) {
+std::size_t Utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+TEST(PcCharacters, TextsShowOneCellAByteAndNothingActsOnTheTerminal) {
+  for (const PcBytes& c : PcByteTable()) {
+    ASSERT_EQ(c.bytes.size(), Utf8Length(c.shown)) << c.what;
+    PtyScreen screen(25, 80);
+    screen.Start({c.bytes, "/R3", "/L2"});
+    ASSERT_EQ(screen.WaitExit(), 0) << c.what;
+    EXPECT_EQ(screen.RowText(3), "  " + c.shown) << c.what;
+    EXPECT_EQ(screen.RowText(4), "") << c.what;
+    for (int column = 2; column < 2 + static_cast<int>(c.bytes.size()); ++column) {
+      EXPECT_EQ(screen.Foreground(3, column), kLightGrey) << c.what << " column " << column;
+      EXPECT_EQ(screen.Background(3, column), kBlack) << c.what << " column " << column;
+    }
+    EXPECT_EQ(screen.Bells(), 0) << c.what;
+    EXPECT_EQ(screen.Rows(), 25) << c.what;
+
+    const PlainRun plain = RunWithoutTerminal({c.bytes, "/R3", "/L2", "30"});
+    EXPECT_EQ(plain.exitCode, 0) << c.what;
+    EXPECT_EQ(plain.output, c.shown + "\n") << c.what;
+  }
+}
+
+TEST(PcCharacters, ListedFilesShowOneCellAByteOnTheTerminalAndOnAPipe) {
+  // The file's own line ends, carriage returns and Ctrl-Z aside, every byte is a character,
+  // the zero byte a blank.
+  std::string contents;
+  std::vector<std::string> rows;
+  for (const PcBytes& c : PcByteTable()) {
+    if (c.bytes.find_first_of("\n\r\x1A") != std::string::npos) continue;
+    contents += c.bytes + "\r\n";
+    rows.push_back(c.shown);
+  }
+  contents += std::string("\x00\x01\x09\x1F\x7F\x1B[2J", 9) + "\n";
+  rows.push_back(" ☺○▼⌂←[2J");
   ScratchFolder folder;
+  const fs::path file = folder.Write("BYTES.TXT", contents + "\x1A" "after the end\n");
+
+  PtyScreen screen(25, 80);
+  screen.Start({"@" + file.string()});
+  ASSERT_TRUE(screen.WaitForRow(24, kEndPrompt));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    EXPECT_EQ(screen.RowText(static_cast<int>(row)), rows[row]) << row;
+  }
+  EXPECT_EQ(screen.RowText(static_cast<int>(rows.size())), "");
+  EXPECT_EQ(screen.Bells(), 0);
+  screen.SendKeys("\033");
+  EXPECT_EQ(screen.WaitExit(), 2);
+
+  std::string plainText;
+  for (const std::string& row : rows) plainText += row + "\n";
+  const PlainRun plain = RunWithoutTerminal({"@" + file.string()});
+  EXPECT_EQ(plain.exitCode, 2);  // as when the listing ends with Esc on a terminal
+  EXPECT_EQ(plain.output, plainText);
+}
+
+TEST(PcCharacters, ALocaleWithoutThemShowsOneQuestionMarkAByte) {
+  const std::string bytes = "caf\x82 \xC9\xCD\xBB \x01\x1B[31m";
+  const std::string shown = "caf? ??? ??[31m";
   PtyScreen screen(25, 80);
   PtyScreen::Options options;
-  options.stdoutFile = (folder.Path() / "out.txt").string();
-  screen.Start({"Hello", "/R2", "/L1"}, options);
+  options.environment = {{"LC_ALL", "C"}};
+  screen.Start({bytes, "/R1", "/L0"}, options);
   ASSERT_EQ(screen.WaitExit(), 0);
-  EXPECT_EQ(screen.RowText(2), " Hello");
-  EXPECT_EQ(fs::file_size(folder.Path() / "out.txt"), 0u);
+  EXPECT_EQ(screen.RowText(1), shown);
+
+  const PlainRun plain = RunWithoutTerminal({bytes}, {{"LC_ALL", "C"}});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(plain.output, shown + "\n");
+}
+
+TEST(WriteOnTerminal, StandardOutputRedirectedGetsThePlainText) {
+  ScratchFolder folder;
+  PtyScreen screen(25, 80);
+  screen.Feed("old text");
+  PtyScreen::Options options;
+  options.stdoutFile = (folder.Path() / "out.txt").string();
+  screen.Start({"Hello\x1B[31m", "30", "/R2", "/L1"}, options);
+  ASSERT_EQ(screen.WaitExit(), 0);
+  EXPECT_EQ(ReadHostFile(folder.Path() / "out.txt"), "Hello←[31m\n");
+  // The terminal is left alone: nothing written, no cursor hidden.
+  EXPECT_EQ(screen.RowText(0), "old text");
+  EXPECT_EQ(screen.RowText(2), "");
+  EXPECT_TRUE(screen.CursorVisible());
 }
 
 TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
@@ -249,22 +367,18 @@ TEST(WriteOnTerminal, HelpScreenWaitsForAKeyThenShowsTheBanner) {
   }
 }
 
-TEST(WriteOnTerminal, HelpGoesThroughStandardOutputWhenItIsRedirected) {
+TEST(WriteOnTerminal, HelpRedirectedIsWrittenWithoutWaitingForAKey) {
   ScratchFolder folder;
   PtyScreen screen(25, 80);
   screen.Feed("old text");
   PtyScreen::Options options;
   options.stdoutFile = (folder.Path() / "help.txt").string();
   screen.Start({"/?"}, options);
-  // The screen is cleared and the key is still read on the terminal.
-  ASSERT_TRUE(screen.WaitForRow(0, ""));
-  screen.SendKeys("q");
   EXPECT_EQ(screen.WaitExit(), 254);
-  EXPECT_EQ(screen.RowText(0), "");
+  EXPECT_EQ(screen.RowText(0), "old text");
   const std::string help = ReadHostFile(folder.Path() / "help.txt");
   EXPECT_EQ(help.rfind("WRITE v2.51d Command line syntax:\n\n    WRITE \"Text\"|@filename", 0), 0u);
-  EXPECT_NE(help.find("/H | /?    Display help screen\n\nPress any key to continue...\n\nWRITE v2.51d\n"),
-            std::string::npos);
+  EXPECT_NE(help.find("/H | /?    Display help screen\n\nWRITE v2.51d\n"), std::string::npos);
 }
 
 TEST(WriteWithoutTerminal, WritesPlainly) {
@@ -279,9 +393,47 @@ TEST(WriteWithoutTerminal, WritesPlainly) {
 
   ScratchFolder folder;
   const fs::path file = folder.Write("PLAIN.TXT", "one\r\ntwo\x1Athree");
-  run = RunWithoutTerminal({"@" + file.string()});
-  EXPECT_EQ(run.exitCode, 0);
+  run = RunWithoutTerminal({"@" + file.string(), "/X", "Not shown"});
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.output, "one\ntwo\n");
+  // Long lines come out as the rows the screen shows.
+  const fs::path wide = folder.Write("WIDE.TXT", std::string(79, 'x') + "yz");
+  run = RunWithoutTerminal({"@" + wide.string()});
+  EXPECT_EQ(run.output, std::string(79, 'x') + "\nyz\n");
+  run = RunWithoutTerminal({"@" + (folder.Path() / "MISSING.TXT").string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(WriteOnDumbTerminal, WritesThePlainTextAndWaitsForNoKey) {
+  ScratchFolder folder;
+  const fs::path file = folder.Write("TWO.TXT", "one\x1B[31m\ntwo\x07\n");
+  PtyScreen::Options options;
+  options.environment = {{"TERM", "dumb"}};
+  {
+    PtyScreen screen(25, 80);
+    screen.Feed(CursorAt(4, 0));
+    screen.Start({"Hello\x1B[2J", "30", "/R10", "/L5"}, options);
+    ASSERT_EQ(screen.WaitExit(), 0);
+    EXPECT_EQ(screen.RowText(4), "Hello←[2J");
+    EXPECT_EQ(screen.Foreground(4, 0), kDefaultColour);
+    EXPECT_EQ(screen.RowText(10), "");
+  }
+  {
+    PtyScreen screen(25, 80);
+    screen.Start({"@" + file.string()}, options);
+    ASSERT_EQ(screen.WaitExit(), 2);
+    EXPECT_EQ(screen.RowText(0), "one←[31m");
+    EXPECT_EQ(screen.RowText(1), "two•");
+    EXPECT_EQ(screen.Foreground(0, 0), kDefaultColour);
+    EXPECT_EQ(screen.Bells(), 0);
+  }
+  {
+    PtyScreen screen(25, 80);
+    screen.Start({"/H"}, options);
+    ASSERT_EQ(screen.WaitExit(), 254);
+    EXPECT_EQ(screen.RowText(0), "WRITE v2.51d Command line syntax:");
+  }
 }
 
 class ListingOnTerminal : public ::testing::Test {

@@ -13,7 +13,6 @@
 #include "write/error_tones.h"
 #include "write/listing.h"
 #include "write/printer.h"
-#include "write/text_cells.h"
 
 namespace write_tool {
 namespace {
@@ -36,24 +35,6 @@ TEST(MapAttribute, PcColoursBecomeTerminalColours) {
       {0xFF, {15, 7, true}},
   };
   for (const Case& c : cases) EXPECT_EQ(MapAttribute(c.attribute), c.expected) << c.attribute;
-}
-
-TEST(DecodeText, Utf8PcCharactersAndControls) {
-  EXPECT_EQ(DecodeText("Hi"), U"Hi");
-  EXPECT_EQ(DecodeText("caf\xC3\xA9"), U"caf\u00E9");
-  EXPECT_EQ(DecodeText("\xB0\xB1\xDB"), U"\u2591\u2592\u2588");  // not UTF-8: the PC's characters
-  EXPECT_EQ(DecodeText("\xC3"), U"\u251C");                      // a cut sequence
-  EXPECT_EQ(DecodeText("\xC0\xAF"), U"\u2514\u00BB");            // an overlong form
-  EXPECT_EQ(DecodeText("\xED\xA0\x80"), U"\u03C6\u00E1\u00C7");  // a surrogate
-  EXPECT_EQ(DecodeText("\x1B[m\x07\x7F"), U"\u2190[m\u2022\u2302");
-  EXPECT_EQ(DecodeText("\xC2\x9B"), U"?");  // a C1 control
-  EXPECT_EQ(DecodeText(std::string("a\0b", 3)), U"a b");
-}
-
-TEST(CutToCharacters, NeverSplitsACharacter) {
-  EXPECT_EQ(CutToCharacters("abc", 2), "ab");
-  EXPECT_EQ(CutToCharacters("\xE2\x96\x88\xE2\x96\x88", 1), "\xE2\x96\x88");
-  EXPECT_EQ(CutToCharacters("ab", 5), "ab");
 }
 
 std::vector<ListingLine> ReadAll(const std::string& contents) {
@@ -86,13 +67,14 @@ TEST(LineReader, LongLinesGoOnInTheNextLine) {
   EXPECT_EQ(lines[2].raw, x79 + "\n");
   EXPECT_EQ(lines[3].raw, x79);
 
-  // 79 characters, not 79 bytes.
+  // A byte is a character: what would be UTF-8 is three cells, not one.
   std::string blocks;
-  for (int i = 0; i < 80; ++i) blocks += "\xE2\x96\x88";
+  for (int i = 0; i < 27; ++i) blocks += "\xE2\x96\x88";
   lines = ReadAll(blocks);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].cells.size(), 79u);
-  EXPECT_EQ(lines[1].raw, "\xE2\x96\x88");
+  EXPECT_EQ(lines[0].cells.substr(0, 3), U"\u0393\u00FB\u00EA");
+  EXPECT_EQ(lines[1].raw, "\x96\x88");
 }
 
 TEST(LineReader, TabsAndOtherControlBytesAreOneGlyphCellEach) {
@@ -119,9 +101,9 @@ TEST(LineReader, EmptyAndMissingFiles) {
 }
 
 TEST(LineReader, ReadsAcrossItsBuffer) {
-  // Many lines with a multi-byte character spanning every buffer boundary somewhere.
+  // Many lines, a line end and a carriage return landing on a buffer boundary somewhere.
   std::string contents;
-  for (int i = 0; i < 40000; ++i) contents += "\xC3\xA9" + std::to_string(i) + "\n";
+  for (int i = 0; i < 40000; ++i) contents += "\xC3\xA9" + std::to_string(i) + "\r\n";
   const std::vector<ListingLine> lines = ReadAll(contents);
   ASSERT_EQ(lines.size(), 40000u);
   for (int i = 0; i < 40000; i += 997) EXPECT_EQ(lines[static_cast<std::size_t>(i)].raw, "\xC3\xA9" + std::to_string(i) + "\n");
