@@ -1,5 +1,5 @@
-// The command line of `kubrant-write`: the bytes as a command tail, and again as shell words split at
-// NUL bytes, read against a screen whose size changes with /X and /N.
+// The command line of `kubrant-write`: the bytes as a command tail, and again as shell words split
+// at NUL bytes, read against a screen whose size changes with /X and /N.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -41,7 +41,8 @@ TEST(SplitCommandTail, TakesAtMostNineteenArguments) {
 }
 
 TEST(ArgumentsFromArgv, ShellWordsStayWholeAndQuotedWordsAreUnquoted) {
-  const char* argv[] = {"kubrant-write", "Hello world", "\"a \\\"b\\\" c\"", "x\"y", "\"p q\" r", nullptr};
+  const char* argv[] = {"kubrant-write", "Hello world", "\"a \\\"b\\\" c\"",
+                        "x\"y",          "\"p q\" r",   nullptr};
   const std::vector<std::string> expected = {"Hello world", "a \"b\" c", "x\"y", "p q", "r"};
   EXPECT_EQ(ArgumentsFromArgv(5, argv), expected);
 

@@ -87,7 +87,8 @@ struct PlainRun {
   int exitCode = -1;
   std::string output;
 };
-PlainRun RunWithoutTerminal(const std::vector<std::string>& arguments,
-                            const std::vector<std::pair<std::string, std::string>>& environment = {});
+PlainRun RunWithoutTerminal(
+    const std::vector<std::string>& arguments,
+    const std::vector<std::pair<std::string, std::string>>& environment = {});
 
 }  // namespace write_test

@@ -218,13 +218,15 @@ const std::vector<PcBytes>& PcByteTable() {
       {"double box", "\xC9\xCD\xBB\xBA\xC8\xCD\xBC", "╔═╗║╚═╝"},
       {"single box", "\xDA\xC2\xBF\xC3\xC5\xB4\xC0\xC1\xD9\xB3", "┌┬┐├┼┤└┴┘│"},
       {"shades and blocks", "\xB0\xB1\xB2\xDB\xDC\xDD\xDE\xDF", "░▒▓█▄▌▐▀"},
-      {"accented letters", "caf\x82, \x80" "a, \x81" "ber, \xA4o\xA4o, Stra\xE1" "e", "café, Ça, über, ñoño, Straße"},
+      // Octal escapes: a letter after a byte cannot run on into it.
+      {"accented letters", "caf\202, \200a, \201ber, \244o\244o, Stra\341e",
+       "café, Ça, über, ñoño, Straße"},
       {"UTF-8 bytes", "caf\xC3\xA9", "caf├⌐"},
       {"control bytes 1 to 31 and 127",
        "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15\x16"
        "\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F\x7F",
        "☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂"},
-      {"escape sequences", "a\x1B[31mb\x07" "c\x1B]0;t\x07\x1B" "c\x08", "a←[31mb•c←]0;t•←c◘"},
+      {"escape sequences", "a\033[31mb\007c\033]0;t\007\033c\010", "a←[31mb•c←]0;t•←c◘"},
       {"bytes 128 to 191",
        "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95"
        "\x96\x97\x98\x99\x9A\x9B\x9C\x9D\x9E\x9F\xA0\xA1\xA2\xA3\xA4\xA5\xA6\xA7\xA8\xA9\xAA\xAB"
@@ -279,7 +281,7 @@ TEST(PcCharacters, ListedFilesShowOneCellAByteOnTheTerminalAndOnAPipe) {
   contents += std::string("\x00\x01\x09\x1F\x7F\x1B[2J", 9) + "\n";
   rows.push_back(" ☺○▼⌂←[2J");
   ScratchFolder folder;
-  const fs::path file = folder.Write("BYTES.TXT", contents + "\x1A" "after the end\n");
+  const fs::path file = folder.Write("BYTES.TXT", contents + "\032after the end\n");
 
   PtyScreen screen(25, 80);
   screen.Start({"@" + file.string()});
