@@ -3,9 +3,8 @@
 // of the terminal with its cursor-position report (u7) and a short timeout; the row count comes
 // from the terminal's size. /X and /N ask a terminal whose entry declares xterm's extensions (the
 // XT flag) to change its size with xterm's window-size request, then read the size again; other
-// terminals keep their size. Signal handlers restore the
-// terminal from a fixed copy of the restore sequence, since they may only use write() and
-// tcsetattr().
+// terminals keep their size. Signal handlers restore the terminal from a fixed copy of the
+// restore sequence, since they may only use write() and tcsetattr().
 #include "write/terminal.h"
 
 #include <fcntl.h>
