@@ -1,10 +1,10 @@
 // The terminal layer. Output is gathered in a buffer and sent in one write per operation.
-// Every control sequence comes from the terminal's terminfo entry. The cursor position is asked
-// of the terminal with its cursor-position report (u7) and a short timeout; the row count comes
-// from the terminal's size. /X and /N ask a terminal whose entry declares xterm's extensions (the
-// XT flag) to change its size with xterm's window-size request, then read the size again; other
-// terminals keep their size. Signal handlers restore the terminal from a fixed copy of the
-// restore sequence, since they may only use write() and tcsetattr().
+// Control sequences come from the terminal's terminfo entry. The one terminfo has no name for,
+// xterm's window-size request for /X and /N, goes only to a terminal whose entry declares
+// xterm's extensions (the XT flag); other terminals keep their size, and the size is read again
+// either way. The cursor position is asked with the entry's cursor-position report (u7) and a
+// short timeout. Signal handlers restore the terminal from a fixed copy of the restore sequence,
+// since they may only use write() and tcsetattr().
 #include "write/terminal.h"
 
 #include <fcntl.h>
