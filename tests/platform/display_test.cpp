@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "kubrant/toolkit/platform/font.h"
@@ -118,26 +119,33 @@ TEST_F(DisplayTest, ClearScreenInBothModes) {
 
 // --- lines, boxes, points ------------------------------------------------------------------
 
-// Independent reference: each pixel along the major axis, minor coordinate the nearest, halves
-// to the smaller coordinate.
+// Independent reference: each pixel along the major axis, minor coordinate the nearest; an exact
+// half goes to the smaller y on a flat line, to the column of the upper end on a steep one.
 std::set<std::pair<int, int>> ReferenceLine(int x1, int y1, int x2, int y2) {
   auto floorDiv = [](long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
   };
+  const bool majorX = std::llabs(static_cast<long long>(x2) - x1) >= std::llabs(static_cast<long long>(y2) - y1);
+  if (!majorX && y2 < y1) {  // a steep line is measured from its upper end
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
   std::set<std::pair<int, int>> out;
   const long long dx = x2 - x1, dy = y2 - y1;
-  const bool majorX = std::llabs(dx) >= std::llabs(dy);
   const long long n = majorX ? std::llabs(dx) : std::llabs(dy);
   for (long long i = 0; i <= n; ++i) {
-    // Position along the line at step i, as a fraction with denominator n.
-    const long long major = (majorX ? x1 : y1) + (majorX ? (dx < 0 ? -i : i) : (dy < 0 ? -i : i));
+    const long long major = (majorX ? x1 : y1) + (majorX ? (dx < 0 ? -i : i) : i);
     const long long minorStart = majorX ? y1 : x1;
     const long long minorDelta = majorX ? dy : dx;
     long long minor = minorStart;
-    if (n != 0) {
+    if (n != 0 && majorX) {
       // value = minorStart + i * minorDelta / n; nearest, halves down: ceil(value - 1/2).
       const long long num = 2 * (minorStart * n + i * minorDelta) - n;
       minor = -floorDiv(-num, 2 * n);
+    } else if (n != 0) {
+      // offset = i * |minorDelta| / n from the upper end; nearest, halves back towards it.
+      const long long offset = -floorDiv(-(2 * i * std::llabs(minorDelta) - n), 2 * n);
+      minor = minorStart + (minorDelta < 0 ? -offset : offset);
     }
     const int x = static_cast<int>(majorX ? major : minor);
     const int y = static_cast<int>(majorX ? minor : major);

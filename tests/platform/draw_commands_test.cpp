@@ -72,6 +72,16 @@ TEST_F(DrawCommandsTest, FineRulesOfMovesScaleAndAngle) {
       {"A1 U10", -12, 0},       // left, x 6/5
       {"A2 R10", -10, 0},
       {"A3 R10", 0, 8},
+      // After a quarter turn the vertical part is rounded down before the turn's sign, the
+      // horizontal part cut toward zero.
+      {"A1 BL1", 0, 1},
+      {"A1 BR2", 0, -1},
+      {"A1 BR7", 0, -5},
+      {"A1 BR6", 0, -5},  // whole results stay whole
+      {"A3 BR2", 0, 1},
+      {"A3 BL1", 0, -1},
+      {"A1 BU1", -1, 0},  // -1.2 cut to -1
+      {"A3 BU1", 1, 0},
       {"A1 M+10,+0", 0, -8},    // relative M is turned
       {"A1 M150,100", 50, 0},   // absolute M is not
       {"S8 A1 M+3,+0", 0, -5},  // scaled to 6, then turned: 6 x 5/6
@@ -93,16 +103,37 @@ TEST_F(DrawCommandsTest, FineRulesOfMovesScaleAndAngle) {
   }
 }
 
-TEST_F(DrawCommandsTest, LineHalvesGoToTheSmallerCoordinateInEitherDirection) {
-  platform_.MovePen(20, 40);
-  platform_.DrawCommands("M+4,+2");
-  const Points expected{{20, 40}, {21, 40}, {22, 41}, {23, 41}, {24, 42}};
-  EXPECT_EQ(Sorted(Lit()), Sorted(expected));
+// A relative line from a start pixel, and every pixel it plots.
+struct LineCase {
+  int x, y;
+  const char* move;
+  Points pixels;
+};
 
-  platform_.SetGraphicsMode();
-  platform_.MovePen(24, 42);
-  platform_.DrawCommands("M-4,-2");
-  EXPECT_EQ(Sorted(Lit()), Sorted(expected));
+TEST_F(DrawCommandsTest, LineHalvesGoToTheSmallerYOrToTheUpperEndsColumnInEitherDirection) {
+  const LineCase cases[] = {
+      // Flat: an exact half goes to the smaller y.
+      {20, 40, "M+4,+2", {{20, 40}, {21, 40}, {22, 41}, {23, 41}, {24, 42}}},
+      {20, 40, "M+4,-2", {{20, 40}, {21, 39}, {22, 39}, {23, 38}, {24, 38}}},
+      // Steep: an exact half goes to the column of the end with the smaller y.
+      {10, 10, "M-1,+2", {{10, 10}, {10, 11}, {9, 12}}},
+      {10, 10, "M+1,-2", {{10, 10}, {11, 9}, {11, 8}}},
+      {10, 10, "M+1,+2", {{10, 10}, {10, 11}, {11, 12}}},
+      {10, 10, "M+2,-4", {{10, 10}, {11, 9}, {11, 8}, {12, 7}, {12, 6}}},
+      {10, 10, "M-3,+6", {{10, 10}, {10, 11}, {9, 12}, {9, 13}, {8, 14}, {8, 15}, {7, 16}}},
+  };
+  for (const LineCase& c : cases) {
+    platform_.SetGraphicsMode();
+    platform_.MovePen(c.x, c.y);
+    platform_.DrawCommands(c.move);
+    EXPECT_EQ(Sorted(Lit()), Sorted(c.pixels)) << c.move;
+    // The same line drawn back from its other end.
+    const auto [ex, ey] = Pen();
+    platform_.SetGraphicsMode();
+    platform_.MovePen(c.x, c.y);
+    platform_.DrawLine(ex, ey, c.x, c.y, 15);
+    EXPECT_EQ(Sorted(Lit()), Sorted(c.pixels)) << c.move << " backwards";
+  }
 }
 
 TEST_F(DrawCommandsTest, ZeroLengthMovePlotsItsStartPixel) {

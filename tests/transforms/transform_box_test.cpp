@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <set>
+#include <vector>
 
 #include "kubrant/model/block_codes.h"
 #include "kubrant/shell/data_files.h"
+#include "kubrant/transforms/range_reshape.h"
 #include "tests/support/shipped_data.h"
 #include "tests/transforms/transforms_fixture.h"
 
@@ -285,6 +288,102 @@ TEST_F(ShippedShapes, EveryTransformIsUndoneByItsOpposite) {
       EXPECT_EQ(t[static_cast<std::size_t>(once)][static_cast<std::size_t>(opposite[k])], s)
           << "shape " << s << " column " << k;
     }
+}
+
+// Every shape a glyph carrier (shapes 1..6) can be turned or mirrored into.
+std::vector<int> CarrierOrbit(const model::ShapeTables& t) {
+  std::set<int> orbit{1, 2, 3, 4, 5, 6};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const int s : std::set<int>(orbit))
+      for (int k = 1; k <= model::kTransformCount; ++k)
+        grew = orbit.insert(t.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]).second || grew;
+  }
+  return {orbit.begin(), orbit.end()};
+}
+
+struct GlyphTurn {
+  const char* name;
+  int downs;  // from the first row of the menu
+  std::vector<int> modes;  // the transforms it applies, in order
+};
+
+// A glyph block on every carrier orientation, each with a key of its own, in the box 0..3 x
+// 0..3 x 0..3; the command turns or mirrors them, and each block must come out as 1000 x its
+// shape's transform + its key, with that shape a carrier orientation too.
+class CarrierGlyphs : public ShippedShapes {
+ protected:
+  void PutCarriers() {
+    state.model = {};
+    orbit = CarrierOrbit(state.shapes);
+    ASSERT_LE(orbit.size(), 64u);
+    for (std::size_t i = 0; i < orbit.size(); ++i) {
+      const int n = static_cast<int>(i);
+      Put(n % 4, n / 4 % 4, n / 16, 1000 * orbit[i] + model::kGlyphKeyFirst + n, 37);
+    }
+  }
+  void ExpectTurnedBy(const GlyphTurn& turn) {
+    std::size_t found = 0;
+    for (int z = 0; z < 18; ++z)
+      for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 18; ++x) {
+          const int code = Cell(x, y, z).blockCode;
+          if (code == 0) continue;
+          ASSERT_GT(code, model::kShapeCount) << turn.name << " at " << x << "," << y << "," << z;
+          const std::size_t i = static_cast<std::size_t>(model::GlyphKeyPart(code) - model::kGlyphKeyFirst);
+          ASSERT_LT(i, orbit.size());
+          int shape = orbit[i];
+          for (const int k : turn.modes)
+            shape = state.shapes.ShapeTransform[static_cast<std::size_t>(shape)][static_cast<std::size_t>(k)];
+          EXPECT_EQ(model::ShapePart(code), shape) << turn.name << " of shape " << orbit[i];
+          ++found;
+        }
+    EXPECT_EQ(found, orbit.size()) << turn.name;
+  }
+  std::vector<int> orbit;
+};
+
+TEST_F(CarrierGlyphs, EveryCarrierOrientationIsAShapeWhoseGlyphCodeFits) {
+  for (const int s : CarrierOrbit(state.shapes)) EXPECT_LE(1000 * s + model::kGlyphKeyLast, INT16_MAX) << s;
+}
+
+TEST_F(CarrierGlyphs, TurnAndMirrorWithTheWholeModel) {
+  const GlyphTurn turns[] = {
+      {"RotateLeft", 0, {1}},        {"RotateRight", 1, {2}},        {"HalfTurn", 2, {1, 1}},
+      {"FlipLeftRight", 3, {9}},     {"FlipFrontBack", 4, {8}},      {"FlipTopBottom", 5, {7}},
+  };
+  for (const GlyphTurn& turn : turns) {
+    PutCarriers();
+    ShowAsMainLoop();
+    Repeat(keys::kDown, turn.downs);
+    Keys({keys::kEnter});
+    ASSERT_TRUE(Run([&] { MainLoopKey(keys::kF6); })) << turn.name;
+    ExpectTurnedBy(turn);
+  }
+}
+
+TEST_F(CarrierGlyphs, TurnAndMirrorWithARange) {
+  const GlyphTurn turns[] = {
+      {"FrontToTheLeft", 0, {1}},     {"FrontToTheRight", 1, {2}},     {"Clockwise", 2, {3}},
+      {"Anticlockwise", 3, {4}},      {"FrontToTheTop", 4, {5}},       {"FrontToTheBottom", 5, {6}},
+  };
+  for (const GlyphTurn& turn : turns) {
+    PutCarriers();
+    Marked(0, 0, 0, 3, 3, 3);
+    Repeat(keys::kDown, turn.downs);
+    Keys({keys::kEnter});
+    ASSERT_TRUE(Run([&] { RotateRange(state, platform); })) << turn.name;
+    ExpectTurnedBy(turn);
+  }
+  const GlyphTurn flips[] = {{"LeftRight", 0, {9}}, {"FrontBack", 1, {8}}, {"TopBottom", 2, {7}}};
+  for (const GlyphTurn& flip : flips) {
+    PutCarriers();
+    Marked(0, 0, 0, 3, 3, 3);
+    Repeat(keys::kDown, flip.downs);
+    Keys({keys::kEnter});
+    ASSERT_TRUE(Run([&] { FlipRange(state, platform); })) << flip.name;
+    ExpectTurnedBy(flip);
+  }
 }
 
 }  // namespace

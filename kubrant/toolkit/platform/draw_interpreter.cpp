@@ -22,32 +22,20 @@ __extension__ typedef __int128 Wide;  // only for setting up lines with far-away
 constexpr std::int64_t kMinCoordinate = -32768;
 constexpr std::int64_t kMaxCoordinate = 32767;
 
-// Plots the pixels of a line whose major axis runs from a to a + length (length >= 0) while the
-// minor axis moves by `minor` (|minor| <= length). Plot(major, minorCoordinate).
-template <bool kMajorIsX>
-void PlotAlongMajor(Screen& screen, std::int64_t a, std::int64_t b, std::int64_t length,
-                    std::int64_t minor, std::uint8_t colour) {
-  constexpr std::int64_t kMajorLimit = kMajorIsX ? Screen::kWidth : Screen::kHeight;
-  constexpr std::int64_t kMinorLimit = kMajorIsX ? Screen::kHeight : Screen::kWidth;
-  const std::int64_t i0 = std::max<std::int64_t>(0, -a);
-  const std::int64_t i1 = std::min<std::int64_t>(length, kMajorLimit - 1 - a);
+// Walks the steps i0..i1 of a line whose major axis runs from a to a + length (length >= 0)
+// while the minor axis moves from b by `minor` (|minor| <= length), calling put(major, minor) for
+// each. The minor offset at step i is floor((2 i rise + length - t) / (2 length)): the nearest
+// whole pixel, an exact half going back towards b when t = 1 and on away from it when t = 0.
+template <class Put>
+void WalkMajor(std::int64_t a, std::int64_t b, std::int64_t length, std::int64_t minor,
+               std::int64_t i0, std::int64_t i1, std::int64_t t, Put put) {
   if (i0 > i1) return;
-  const std::int64_t step = minor >= 0 ? 1 : -1;
-  const std::int64_t rise = minor >= 0 ? minor : -minor;
-  // The minor offset at step i is floor((2 i rise + length - t) / (2 length)): the nearest
-  // whole pixel, an exact half going to the smaller coordinate (t = 1 when the minor axis
-  // grows along the line, so a half rounds down; t = 0 when it shrinks, so a half rounds away).
   if (length == 0) {
-    if (b >= 0 && b < kMinorLimit) {
-      if constexpr (kMajorIsX) {
-        screen.Pixel(static_cast<int>(a), static_cast<int>(b)) = colour;
-      } else {
-        screen.Pixel(static_cast<int>(b), static_cast<int>(a)) = colour;
-      }
-    }
+    put(a, b);
     return;
   }
-  const std::int64_t t = step > 0 ? 1 : 0;
+  const std::int64_t step = minor >= 0 ? 1 : -1;
+  const std::int64_t rise = minor >= 0 ? minor : -minor;
   const std::int64_t twoLength = 2 * length;
   std::int64_t offset = 0;
   std::int64_t error = length - t;
@@ -59,13 +47,7 @@ void PlotAlongMajor(Screen& screen, std::int64_t a, std::int64_t b, std::int64_t
   const std::int64_t twoRise = 2 * rise;
   std::int64_t m = b + step * offset;
   for (std::int64_t i = i0; i <= i1; ++i) {
-    if (m >= 0 && m < kMinorLimit) {
-      if constexpr (kMajorIsX) {
-        screen.pixels[static_cast<std::size_t>(m * Screen::kWidth + a + i)] = colour;
-      } else {
-        screen.pixels[static_cast<std::size_t>((a + i) * Screen::kWidth + m)] = colour;
-      }
-    }
+    put(a + i, m);
     error += twoRise;
     if (error >= twoLength) {
       error -= twoLength;
@@ -74,9 +56,47 @@ void PlotAlongMajor(Screen& screen, std::int64_t a, std::int64_t b, std::int64_t
   }
 }
 
-// Truncating multiply-divide for the aspect correction.
+// A line as the walk along its major axis: (a, b) its first end, the major axis running forward
+// by length, the minor axis moving by minor, t as for WalkMajor.
+struct LineWalk {
+  bool majorIsX = true;
+  std::int64_t a = 0;
+  std::int64_t b = 0;
+  std::int64_t length = 0;
+  std::int64_t minor = 0;
+  std::int64_t t = 1;
+};
+
+// Both directions of a line give the same walk. A flat line (or a 45-degree one) walks towards
+// growing x and puts an exact half on the smaller y. A steep line walks down from its upper end
+// and puts an exact half on the column nearer that end.
+LineWalk WalkOf(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+  const std::int64_t adx = x2 >= x1 ? x2 - x1 : x1 - x2;
+  const std::int64_t ady = y2 >= y1 ? y2 - y1 : y1 - y2;
+  LineWalk w;
+  if (adx >= ady) {
+    if (x2 < x1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    w = {true, x1, y1, adx, y2 - y1, y2 >= y1 ? 1 : 0};
+  } else {
+    if (y2 < y1) {
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+    }
+    w = {false, y1, x1, ady, x2 - x1, 1};
+  }
+  return w;
+}
+
+// The aspect correction's multiply-divides (div > 0): cut toward zero, and rounded down.
 constexpr std::int64_t Times(std::int64_t v, std::int64_t mul, std::int64_t div) {
   return v * mul / div;  // C++ division cuts toward zero
+}
+constexpr std::int64_t TimesFloor(std::int64_t v, std::int64_t mul, std::int64_t div) {
+  const std::int64_t p = v * mul;
+  return p / div - (p % div < 0 ? 1 : 0);
 }
 
 struct Number {
@@ -152,25 +172,35 @@ class Parser {
 }  // namespace
 
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour) {
-  std::int64_t ax = x1, ay = y1, bx = x2, by = y2;
-  const std::int64_t dx = bx - ax;
-  const std::int64_t dy = by - ay;
-  const std::int64_t adx = dx < 0 ? -dx : dx;
-  const std::int64_t ady = dy < 0 ? -dy : dy;
-  if (adx >= ady) {
-    // Always walk towards growing x so both directions give the same pixels.
-    if (dx < 0) {
-      std::swap(ax, bx);
-      std::swap(ay, by);
-    }
-    PlotAlongMajor<true>(screen, ax, ay, adx, by - ay, colour);
+  const LineWalk w = WalkOf(x1, y1, x2, y2);
+  std::uint8_t* const pixels = screen.pixels.data();
+  // Only the steps whose major coordinate is on the screen; the minor one is checked per pixel.
+  const std::int64_t majorLimit = w.majorIsX ? Screen::kWidth : Screen::kHeight;
+  const std::int64_t i0 = std::max<std::int64_t>(0, -w.a);
+  const std::int64_t i1 = std::min<std::int64_t>(w.length, majorLimit - 1 - w.a);
+  if (w.majorIsX) {
+    WalkMajor(w.a, w.b, w.length, w.minor, i0, i1, w.t, [&](std::int64_t x, std::int64_t y) {
+      if (y >= 0 && y < Screen::kHeight) pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
+    });
   } else {
-    if (dy < 0) {
-      std::swap(ax, bx);
-      std::swap(ay, by);
-    }
-    PlotAlongMajor<false>(screen, ay, ax, ady, bx - ax, colour);
+    WalkMajor(w.a, w.b, w.length, w.minor, i0, i1, w.t, [&](std::int64_t y, std::int64_t x) {
+      if (x >= 0 && x < Screen::kWidth) pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
+    });
   }
+}
+
+std::vector<std::pair<int, int>> LinePixels(int x1, int y1, int x2, int y2) {
+  const LineWalk w = WalkOf(x1, y1, x2, y2);
+  std::vector<std::pair<int, int>> out;
+  out.reserve(static_cast<std::size_t>(w.length + 1));
+  WalkMajor(w.a, w.b, w.length, w.minor, 0, w.length, w.t, [&](std::int64_t major, std::int64_t m) {
+    if (w.majorIsX) {
+      out.emplace_back(static_cast<int>(major), static_cast<int>(m));
+    } else {
+      out.emplace_back(static_cast<int>(m), static_cast<int>(major));
+    }
+  });
+  return out;
 }
 
 void DrawInterpreter::Reset() {
@@ -198,10 +228,12 @@ void DrawInterpreter::Turn(std::int64_t& dx, std::int64_t& dy) const {
   switch (quarterTurns_) {
     case 0:
       return;
+    // The vertical part is rounded down before the turn's sign is applied (A1 L1 moves down 1,
+    // A1 R2 up 1); the horizontal part is cut toward zero.
     case 1: {
       const std::int64_t x = dx;
       dx = Times(dy, 6, 5);
-      dy = Times(-x, 5, 6);
+      dy = -TimesFloor(x, 5, 6);
       return;
     }
     case 2:
@@ -211,7 +243,7 @@ void DrawInterpreter::Turn(std::int64_t& dx, std::int64_t& dy) const {
     case 3: {
       const std::int64_t x = dx;
       dx = Times(-dy, 6, 5);
-      dy = Times(x, 5, 6);
+      dy = TimesFloor(x, 5, 6);
       return;
     }
     default: {

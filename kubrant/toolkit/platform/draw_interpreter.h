@@ -27,13 +27,16 @@
 //   So does a move that would take the pen outside -32768..32767.
 // - A move of n units goes trunc(n * scale / 4) pixels in each direction, cut toward zero; no
 //   fraction is carried to the next move. A zero-length move still plots its start pixel.
-// - A line plots both end points and the same pixels whichever way it is drawn; an exact half on
-//   the minor axis goes to the smaller coordinate: M+4,+2 from (20,40) plots (20,40) (21,40)
-//   (22,41) (23,41) (24,42). Pixels off the screen are clipped; the pen may leave the screen.
+// - A line plots both end points and the same pixels whichever way it is drawn. On a line at
+//   most 45 degrees steep an exact half goes to the smaller y: M+4,+2 from (20,40) plots (20,40)
+//   (21,40) (22,41) (23,41) (24,42). On a steeper line it goes to the column of the upper end
+//   (the end with the smaller y): M-1,+2 from (10,10) plots (10,11), M+1,-2 plots (11,9).
+//   Pixels off the screen are clipped; the pen may leave the screen.
 // - A n turns counter-clockwise and corrects for the mode's pixels, which are 5/6 as wide as they
-//   are high: after a quarter turn a result pointing vertically is taken x 5/6 and one pointing
-//   horizontally x 6/5, cut toward zero (A1 R10 moves up 8, A1 U10 moves left 12; A2 R10 moves
-//   left 10, a half turn needs no correction).
+//   are high: after a quarter turn a result pointing horizontally is taken x 6/5, cut toward
+//   zero, and one pointing vertically x 5/6, rounded down before the turn's sign is applied
+//   (A1 R10 moves up 8, A1 U10 moves left 12, A1 R2 up 1 but A1 L1 down 1, A3 R2 down 1 and
+//   A3 L1 up 1; A2 R10 moves left 10, a half turn needs no correction).
 // - TA n for an angle that is not a multiple of 90 takes y x 6/5, turns by n degrees, takes y
 //   back x 5/6 and rounds dx and dy to the nearest pixel (TA45 R10 moves (+7, -6), TA30 R10
 //   (+9, -4)); TA 0, 90, 180, 270 (and their equivalents) act as A 0..3.
@@ -46,6 +49,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kubrant/toolkit/platform/screen.h"
@@ -54,6 +58,9 @@ namespace kubrant::platform {
 
 // A clipped line including both end points (the rules above).
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour);
+
+// The pixels PlotLine gives the same line, unclipped, in the order of its longer axis.
+std::vector<std::pair<int, int>> LinePixels(int x1, int y1, int x2, int y2);
 
 class DrawInterpreter {
  public:

@@ -15,6 +15,7 @@
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/snapshot.h"
 #include "kubrant/transforms/range_marking.h"
+#include "tools/datagen/pictures/scene.h"
 
 namespace kubrant::datagen::pictures {
 namespace {
@@ -69,8 +70,8 @@ struct Scene {
     for (int x = 3; x <= 8; ++x) Place(x, 4, 5, 1, model::FirstColour(19));
     const char* word = "BLOCKS";
     for (int i = 0; i < 6; ++i) Place(10 + i, 0, 1, 1000 + 118 + word[i], model::FirstColour(7));
-    Place(5, 5, 5, 123, model::FirstColour(17));
-    Place(6, 5, 5, 123, model::FirstColour(17));
+    Place(5, 5, 5, kPyramid, model::FirstColour(17));
+    Place(6, 5, 5, kPyramid, model::FirstColour(17));
     state.cursor = {static_cast<std::int16_t>(cx), static_cast<std::int16_t>(cy),
                     static_cast<std::int16_t>(cz)};
     model::RedrawAll(state, p);

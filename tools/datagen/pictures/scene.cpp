@@ -16,8 +16,7 @@ using model::FirstColour;
 // Shapes of the shipped library used in the scene (orientation as listed in the picker).
 constexpr int kCube = 1;
 constexpr int kSphere = 8;
-constexpr int kWindow = 81;
-constexpr int kPyramid = 123;
+constexpr int kWindow = 22;
 constexpr int kGable = 129;  // ridge from left to right
 constexpr int kPillar = 252;
 constexpr int kStairs = 237;

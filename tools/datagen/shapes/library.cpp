@@ -405,6 +405,19 @@ Library BuildLibrary(const std::string& text) {
       }
     }
   }
+  for (int s = 1; s <= kLastGlyphShape; ++s) {
+    for (const auto& [key, n] : number) {
+      if (n != s) continue;
+      const Family& F = lib.families[static_cast<std::size_t>(key.first)];
+      for (std::size_t i = 0; i < F.orientations.size(); ++i) {
+        const int image = number.at({key.first, static_cast<int>(i)});
+        if (image > kLastGlyphCodeShape) {
+          Fail(F.line, "shape " + std::to_string(s) + " carries glyphs but turns into shape " +
+                           std::to_string(image) + ", above " + std::to_string(kLastGlyphCodeShape));
+        }
+      }
+    }
+  }
   if (number.size() != static_cast<std::size_t>(kShapeCount) || *taken.rbegin() != kShapeCount) {
     throw SourceError("the library has " + std::to_string(number.size()) + " shapes, not " +
                       std::to_string(kShapeCount));

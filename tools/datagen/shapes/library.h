@@ -18,6 +18,10 @@ constexpr int kShapeCount = 332;
 constexpr int kGroupCount = 40;
 constexpr int kMaxGroupSize = 12;
 constexpr int kEraseShape = 17;
+// Shapes 1..6 carry glyphs. A glyph block's code is 1000 x shape + 151..270 in 16 bits, so no
+// turn or mirror of a carrier may give a shape above 32.
+constexpr int kLastGlyphShape = 6;
+constexpr int kLastGlyphCodeShape = 32;
 
 // The transform modes whose columns the data file holds, in file order.
 constexpr std::array<int, 6> kFileModes{1, 3, 5, 7, 8, 9};

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "kubrant/toolkit/platform/draw_interpreter.h"
+
 namespace kubrant::datagen::shapes {
 namespace {
 
@@ -11,15 +13,6 @@ namespace {
 const Vec3 kToViewer{5, 6, -12};
 // Light from the upper left and a little from the front.
 const Vec3 kLight{-0.4, 0.8, -0.45};
-
-long FloorDiv(long a, long b) {
-  long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return q;
-}
-
-// Nearest integer to num / den (den > 0), an exact half going down.
-long RoundHalfDown(long num, long den) { return -FloorDiv(-(2 * num - den), 2 * den); }
 
 struct Projected {
   double x, y;  // screen offsets, y downwards
@@ -114,38 +107,7 @@ bool IsVisible(const Solid& solid, const Vec3& q) {
 }  // namespace
 
 std::vector<std::pair<int, int>> LinePixels(int x0, int y0, int x1, int y1) {
-  std::vector<std::pair<int, int>> out;
-  long dx = x1 - x0, dy = y1 - y0;
-  if (dx == 0 && dy == 0) {
-    out.push_back({x0, y0});
-    return out;
-  }
-  if (std::labs(dx) >= std::labs(dy)) {
-    long step = dx > 0 ? 1 : -1;
-    for (long i = 0; i <= std::labs(dx); ++i) {
-      long x = x0 + i * step;
-      long num = y0 * dx + (x - x0) * dy;  // y = num / dx
-      long den = dx;
-      if (den < 0) {
-        num = -num;
-        den = -den;
-      }
-      out.push_back({static_cast<int>(x), static_cast<int>(RoundHalfDown(num, den))});
-    }
-  } else {
-    long step = dy > 0 ? 1 : -1;
-    for (long i = 0; i <= std::labs(dy); ++i) {
-      long y = y0 + i * step;
-      long num = x0 * dy + (y - y0) * dx;
-      long den = dy;
-      if (den < 0) {
-        num = -num;
-        den = -den;
-      }
-      out.push_back({static_cast<int>(RoundHalfDown(num, den)), static_cast<int>(y)});
-    }
-  }
-  return out;
+  return platform::LinePixels(x0, y0, x1, y1);
 }
 
 Ink FieldForNormal(const Vec3& n) {

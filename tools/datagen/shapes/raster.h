@@ -27,9 +27,8 @@ struct Raster {
   bool operator==(const Raster& o) const { return ink == o.ink; }
 };
 
-// The pixels of a straight line between two pixels, both ends included, as the drawing
-// language plots it: the same pixels whichever way it is drawn, an exact half on the minor
-// axis going to the smaller coordinate.
+// The pixels of a straight line between two pixels, both ends included, exactly as the drawing
+// language plots it.
 std::vector<std::pair<int, int>> LinePixels(int x0, int y0, int x1, int y1);
 
 // The colour field a surface with this outward normal gets: top-like surfaces Z, front-like Y,
