@@ -175,6 +175,12 @@ TEST_F(DisplayTest, LinesMatchTheReferenceInBothDirectionsAndClip) {
     platform_.ClearScreen();
     platform_.DrawLine(x2, y2, x1, y1, 9);
     ASSERT_EQ(LitPixels(platform_), forward) << x1 << "," << y1 << " " << x2 << "," << y2;
+    // Mirrored left-right, the line plots the mirror image of its pixels.
+    platform_.ClearScreen();
+    platform_.DrawLine(319 - x1, y1, 319 - x2, y2, 9);
+    std::set<std::pair<int, int>> mirrored;
+    for (auto [x, y] : forward) mirrored.emplace(319 - x, y);
+    ASSERT_EQ(LitPixels(platform_), mirrored) << x1 << "," << y1 << " " << x2 << "," << y2;
   }
   // Far-away end points stay exact and cheap.
   platform_.ClearScreen();
