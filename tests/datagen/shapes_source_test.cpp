@@ -28,7 +28,8 @@ TEST(ShapeSource, FaultsAreReportedWithTheirLine) {
       {"solid a\n  box 0 0 0 1 1 1\ngroup a 0 : a:0-5\n", "line 3: no such orientations of a"},
       {"solid a\n  box 0 0 0 0.5 1 1\ngroup a 0 : a:0-1\n", "orientation 2 is in no group"},
       {"solid a\n  box 0 0 0 1 1 1\ngroup a 0 : a\n", "the library has 1 shapes, not 332"},
-      {"solid a\n  box 0 0 0 1 1 1\nfixed 400 a 0\n", "line 3: shape number used twice or out of range"},
+      {"solid a\n  box 0 0 0 1 1 1\nfixed 400 a 0\n",
+       "line 3: shape number used twice or out of range"},
       {"solid a\n  box 0 0 0 1 1 0.5\nfixed 1 a 0\nfixed 40 a 1\ngroup a 0 : a\n",
        "line 1: shape 1 carries glyphs but turns into shape 40, above 32"},
   };

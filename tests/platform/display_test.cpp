@@ -125,7 +125,8 @@ std::set<std::pair<int, int>> ReferenceLine(int x1, int y1, int x2, int y2) {
   auto floorDiv = [](long long a, long long b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
   };
-  const bool majorX = std::llabs(static_cast<long long>(x2) - x1) >= std::llabs(static_cast<long long>(y2) - y1);
+  const bool majorX =
+      std::llabs(static_cast<long long>(x2) - x1) >= std::llabs(static_cast<long long>(y2) - y1);
   if (!majorX && y2 < y1) {  // a steep line is measured from its upper end
     std::swap(x1, x2);
     std::swap(y1, y2);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "kubrant/model/block_codes.h"
@@ -295,22 +296,24 @@ std::vector<int> CarrierOrbit(const model::ShapeTables& t) {
   std::set<int> orbit{1, 2, 3, 4, 5, 6};
   for (bool grew = true; grew;) {
     grew = false;
-    for (const int s : std::set<int>(orbit))
+    for (const int s : std::set<int>(orbit)) {
+      const auto& columns = t.ShapeTransform[static_cast<std::size_t>(s)];
       for (int k = 1; k <= model::kTransformCount; ++k)
-        grew = orbit.insert(t.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]).second || grew;
+        grew = orbit.insert(columns[static_cast<std::size_t>(k)]).second || grew;
+    }
   }
   return {orbit.begin(), orbit.end()};
 }
 
 struct GlyphTurn {
   const char* name;
-  int downs;  // from the first row of the menu
+  int downs;               // from the first row of the menu
   std::vector<int> modes;  // the transforms it applies, in order
 };
 
 // A glyph block on every carrier orientation, each with a key of its own, in the box 0..3 x
 // 0..3 x 0..3; the command turns or mirrors them, and each block must come out as 1000 x its
-// shape's transform + its key, with that shape a carrier orientation too.
+// shape's transform + its key, never left as it was by the guard for codes that would not fit.
 class CarrierGlyphs : public ShippedShapes {
  protected:
   void PutCarriers() {
@@ -330,11 +333,11 @@ class CarrierGlyphs : public ShippedShapes {
           const int code = Cell(x, y, z).blockCode;
           if (code == 0) continue;
           ASSERT_GT(code, model::kShapeCount) << turn.name << " at " << x << "," << y << "," << z;
-          const std::size_t i = static_cast<std::size_t>(model::GlyphKeyPart(code) - model::kGlyphKeyFirst);
+          const std::size_t i =
+              static_cast<std::size_t>(model::GlyphKeyPart(code) - model::kGlyphKeyFirst);
           ASSERT_LT(i, orbit.size());
           int shape = orbit[i];
-          for (const int k : turn.modes)
-            shape = state.shapes.ShapeTransform[static_cast<std::size_t>(shape)][static_cast<std::size_t>(k)];
+          for (const int k : turn.modes) shape = model::TransformCode(state.shapes, shape, k);
           EXPECT_EQ(model::ShapePart(code), shape) << turn.name << " of shape " << orbit[i];
           ++found;
         }
@@ -344,13 +347,14 @@ class CarrierGlyphs : public ShippedShapes {
 };
 
 TEST_F(CarrierGlyphs, EveryCarrierOrientationIsAShapeWhoseGlyphCodeFits) {
-  for (const int s : CarrierOrbit(state.shapes)) EXPECT_LE(1000 * s + model::kGlyphKeyLast, INT16_MAX) << s;
+  for (const int s : CarrierOrbit(state.shapes))
+    EXPECT_LE(1000 * s + model::kGlyphKeyLast, INT16_MAX) << s;
 }
 
 TEST_F(CarrierGlyphs, TurnAndMirrorWithTheWholeModel) {
   const GlyphTurn turns[] = {
-      {"RotateLeft", 0, {1}},        {"RotateRight", 1, {2}},        {"HalfTurn", 2, {1, 1}},
-      {"FlipLeftRight", 3, {9}},     {"FlipFrontBack", 4, {8}},      {"FlipTopBottom", 5, {7}},
+      {"RotateLeft", 0, {1}},    {"RotateRight", 1, {2}},   {"HalfTurn", 2, {1, 1}},
+      {"FlipLeftRight", 3, {9}}, {"FlipFrontBack", 4, {8}}, {"FlipTopBottom", 5, {7}},
   };
   for (const GlyphTurn& turn : turns) {
     PutCarriers();
@@ -363,26 +367,21 @@ TEST_F(CarrierGlyphs, TurnAndMirrorWithTheWholeModel) {
 }
 
 TEST_F(CarrierGlyphs, TurnAndMirrorWithARange) {
-  const GlyphTurn turns[] = {
-      {"FrontToTheLeft", 0, {1}},     {"FrontToTheRight", 1, {2}},     {"Clockwise", 2, {3}},
-      {"Anticlockwise", 3, {4}},      {"FrontToTheTop", 4, {5}},       {"FrontToTheBottom", 5, {6}},
+  using Command = void (*)(ProgramState&, platform::Platform&);
+  const std::pair<GlyphTurn, Command> turns[] = {
+      {{"FrontToTheLeft", 0, {1}}, RotateRange}, {{"FrontToTheRight", 1, {2}}, RotateRange},
+      {{"Clockwise", 2, {3}}, RotateRange},      {{"Anticlockwise", 3, {4}}, RotateRange},
+      {{"FrontToTheTop", 4, {5}}, RotateRange},  {{"FrontToTheBottom", 5, {6}}, RotateRange},
+      {{"FlipLeftRight", 0, {9}}, FlipRange},    {{"FlipFrontBack", 1, {8}}, FlipRange},
+      {{"FlipTopBottom", 2, {7}}, FlipRange},
   };
-  for (const GlyphTurn& turn : turns) {
+  for (const auto& [turn, command] : turns) {
     PutCarriers();
     Marked(0, 0, 0, 3, 3, 3);
     Repeat(keys::kDown, turn.downs);
     Keys({keys::kEnter});
-    ASSERT_TRUE(Run([&] { RotateRange(state, platform); })) << turn.name;
+    ASSERT_TRUE(Run([&] { command(state, platform); })) << turn.name;
     ExpectTurnedBy(turn);
-  }
-  const GlyphTurn flips[] = {{"LeftRight", 0, {9}}, {"FrontBack", 1, {8}}, {"TopBottom", 2, {7}}};
-  for (const GlyphTurn& flip : flips) {
-    PutCarriers();
-    Marked(0, 0, 0, 3, 3, 3);
-    Repeat(keys::kDown, flip.downs);
-    Keys({keys::kEnter});
-    ASSERT_TRUE(Run([&] { FlipRange(state, platform); })) << flip.name;
-    ExpectTurnedBy(flip);
   }
 }
 

@@ -180,11 +180,13 @@ void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colou
   const std::int64_t i1 = std::min<std::int64_t>(w.length, majorLimit - 1 - w.a);
   if (w.majorIsX) {
     WalkMajor(w.a, w.b, w.length, w.minor, i0, i1, w.t, [&](std::int64_t x, std::int64_t y) {
-      if (y >= 0 && y < Screen::kHeight) pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
+      if (y >= 0 && y < Screen::kHeight)
+        pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
     });
   } else {
     WalkMajor(w.a, w.b, w.length, w.minor, i0, i1, w.t, [&](std::int64_t y, std::int64_t x) {
-      if (x >= 0 && x < Screen::kWidth) pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
+      if (x >= 0 && x < Screen::kWidth)
+        pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
     });
   }
 }

@@ -413,7 +413,8 @@ Library BuildLibrary(const std::string& text) {
         const int image = number.at({key.first, static_cast<int>(i)});
         if (image > kLastGlyphCodeShape) {
           Fail(F.line, "shape " + std::to_string(s) + " carries glyphs but turns into shape " +
-                           std::to_string(image) + ", above " + std::to_string(kLastGlyphCodeShape));
+                           std::to_string(image) + ", above " +
+                           std::to_string(kLastGlyphCodeShape));
         }
       }
     }
