@@ -19,8 +19,7 @@ struct FirstWait {};
 // A quiet frontend with a mouse, on which the first wait for input ends the run.
 class FirstWaitFrontend : public support::QuietFrontend {
  public:
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
+  void IdlePoll(platform::PollKind, platform::InputDevices&, const platform::Screen&) override {
     throw FirstWait{};
   }
   bool MousePresent() const override { return true; }

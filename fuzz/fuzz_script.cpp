@@ -11,15 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kubrant::platform;
   try {
     ScriptPlayer player = ScriptPlayer::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
-    Keyboard keyboard;
-    Mouse mouse;
+    InputDevices devices;
     ScriptHooks hooks{[](std::uint64_t) {}, [](const std::string&) {}, [](const std::string&) {}};
     for (const ScriptStep& step : player.Steps()) {
       if (step.kind == ScriptStepKind::Key && (step.keyText.empty() || step.keyText.size() > 2)) std::abort();
       if (step.kind == ScriptStepKind::Buttons && (step.buttons < 0 || step.buttons > 7)) std::abort();
     }
-    while (player.ApplyNext(keyboard, mouse, hooks)) {
-      keyboard.Clear();  // keep memory flat for long scripts
+    while (player.ApplyNext(devices, hooks)) {
+      devices.keyboard.Clear();  // keep memory flat for long scripts
     }
   } catch (const ScriptError&) {
   }

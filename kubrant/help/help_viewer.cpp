@@ -10,6 +10,7 @@
 
 #include "kubrant/help/manual_viewer.h"
 #include "kubrant/model/background.h"
+#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 
 namespace kubrant::help {
@@ -128,7 +129,9 @@ void ShowHelp(ProgramState& state, platform::Platform& platform) {
   model::EnterGraphicsScreen(state, platform);
   platform.PutImage(0, 0, state.helpScreenBuffer, platform::RasterOp::Replace);
   toolkit::FlushKeyboard(platform);
-  // The caller must not act on the Esc that closed help.
+  // The caller must not act on the Esc that closed help, nor read the middle click that gave it
+  // as another Esc.
+  model::WaitForEscButtonsUp(state, platform);
   state.commandCode = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 
 namespace kubrant::help {
@@ -59,7 +60,10 @@ void ShowManual(ProgramState& state, platform::Platform& platform) {
       case toolkit::kCommandPgUp: next = top - kManualRows; break;
       case toolkit::kCommandHome: next = 0; break;
       case toolkit::kCommandEnd: next = last; break;
-      case toolkit::kCommandEsc: return;
+      case toolkit::kCommandEsc:
+        // Help, back on the screen, must not take the same middle click for its own Esc.
+        model::WaitForEscButtonsUp(state, platform);
+        return;
       default: break;
     }
     state.manualTopLine = static_cast<std::int16_t>(std::max(next, 0));

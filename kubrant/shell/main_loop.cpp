@@ -4,6 +4,10 @@
 //
 // A platform error that leaves a command goes to the error trap here, which resumes in the file
 // menu; the loop then goes on with its last step.
+//
+// Closing the window: on the title screens nothing can be lost yet, so the program ends at once.
+// Anywhere else the pending close makes every open screen close as Esc closes it, back to this
+// loop, which takes the close and asks the quit question.
 
 #include "kubrant/shell/main_loop.h"
 
@@ -32,11 +36,12 @@ constexpr int kTitleRed = 132;
 constexpr int kTitleBlue = 37;
 constexpr int kTitleGreen = 28;
 
-// Keys typed ahead are dropped; the mouse is not read.
-void WaitForKey(platform::Platform& platform) {
+// Keys typed ahead are dropped; the mouse is not read. A close ends the program.
+void WaitForKey(ProgramState& state, platform::Platform& platform) {
   FlushKeyboard(platform);
   while (platform.ReadKey().empty()) {
   }
+  if (platform.ClosePending()) EndKubrant(state, platform);
 }
 
 // Menu rows, and the command each row stands for.
@@ -138,7 +143,7 @@ void TitleSequence(ProgramState& state, platform::Platform& platform) {
   platform.Tone(1000, 1);
   platform.Tone(2000, 1);
   platform.Tone(3000, 1);
-  WaitForKey(platform);
+  WaitForKey(state, platform);
 
   platform.ClearScreen();
   state.BackgroundColour = 2;
@@ -149,7 +154,7 @@ void TitleSequence(ProgramState& state, platform::Platform& platform) {
   WriteBlockText(state, platform, 7, 7, kTitleRed, "Save and share");
   WriteBlockText(state, platform, 10, 5, kTitleGreen, "F1=Help  ESC=Menu");
   WriteBlockText(state, platform, 12, 7, kTitleBlue, "press any key");
-  WaitForKey(platform);
+  WaitForKey(state, platform);
 
   state.BackgroundColour = 7;
   model::ApplyBackground(state, platform);
@@ -173,7 +178,12 @@ void TitleSequence(ProgramState& state, platform::Platform& platform) {
 }
 
 void MainLoop(ProgramState& state, platform::Platform& platform) {
-  for (;;) MainLoopStep(state, platform, ReadCommand(state, platform));
+  for (;;) {
+    int command = ReadCommand(state, platform);
+    // What the reads gave while a close was pending was the close's Esc.
+    if (platform.TakeCloseRequest()) command = kCommandQuit;
+    MainLoopStep(state, platform, command);
+  }
 }
 
 void MainLoopStep(ProgramState& state, platform::Platform& platform, int commandCode) {

@@ -12,14 +12,18 @@ namespace {
 
 using platform::RasterOp;
 
+enum class OnClose { MeansNo, Ignored };
+
 // The question's picture over the middle of the screen; true when the answer is yes. Only the
 // keyboard is read; every key but the answers and the help key is ignored.
 bool Ask(ProgramState& state, platform::Platform& platform, model::Picture picture,
-         std::string_view helpKey) {
+         std::string_view helpKey, OnClose onClose) {
   platform.SaveRect(104, 88, 216, 120, state.ScreenBuffer());
   platform.PutImage(104, 88, state.pictures[picture], RasterOp::Replace);
   for (;;) {
     const std::string key = platform.ReadKey();
+    // The Esc a close gives is dropped with the close itself.
+    if (onClose == OnClose::Ignored && platform.TakeCloseRequest()) continue;
     if (key.empty()) continue;
     if (key == helpKey) {
       help::ShowHelpPage(state, platform, kQuestionHelpPage);
@@ -36,14 +40,18 @@ bool Ask(ProgramState& state, platform::Platform& platform, model::Picture pictu
 }  // namespace
 
 void ClearModelQuestion(ProgramState& state, platform::Platform& platform) {
-  if (!Ask(state, platform, model::Picture::ClearModel, kKeyF10)) return;
+  if (!Ask(state, platform, model::Picture::ClearModel, kKeyF10, OnClose::MeansNo)) return;
   model::ClearModel(state.model);
   model::DrawFrame(state, platform);
   model::ShowCurrentBlock(state, platform);
 }
 
 void QuitQuestion(ProgramState& state, platform::Platform& platform) {
-  if (!Ask(state, platform, model::Picture::Quit, kKeyF1)) return;
+  if (!Ask(state, platform, model::Picture::Quit, kKeyF1, OnClose::Ignored)) return;
+  EndKubrant(state, platform);
+}
+
+void EndKubrant(ProgramState& state, platform::Platform& platform) {
   platform.SetTextMode();
   // A start folder that has gone since cannot be gone back to; the program ends all the same.
   try {

@@ -118,7 +118,8 @@ int ReadCommand(ProgramState& state, platform::Platform& platform) {
 
 void FlushKeyboard(platform::Platform& platform) {
   bool lastGotKey = true;
-  while (lastGotKey) {
+  // A close is no key typed ahead: it stays for the reads that follow.
+  while (lastGotKey && !platform.ClosePending()) {
     for (int i = 0; i < 15; ++i) lastGotKey = !platform.ReadKey().empty();
   }
 }

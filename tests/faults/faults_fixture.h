@@ -49,8 +49,7 @@ class Feeder : public support::PacedClockFrontend {
   std::vector<std::string> resumedIn;  // the menu title seen at the wait after each box
 
  private:
-  void TakeStep(platform::Keyboard& keyboard, platform::Mouse&,
-                const platform::Screen& screen) override {
+  void TakeStep(platform::InputDevices& devices, const platform::Screen& screen) override {
     if (afterBox_) {
       afterBox_ = false;
       resumedIn.push_back(TextAt(screen, 2, 5, 10, 4, 7));
@@ -61,7 +60,7 @@ class Feeder : public support::PacedClockFrontend {
       keys.assign({kEsc, kEsc});
     }
     if (keys.empty()) throw StillWaiting{};
-    keyboard.Push(keys.front());
+    devices.keyboard.Push(keys.front());
     keys.pop_front();
   }
 

@@ -58,11 +58,10 @@ class KeyFeeder : public support::PacedClockFrontend {
   int tones = 0;                       // notes queued on the speaker
 
  private:
-  void TakeStep(platform::Keyboard& keyboard, platform::Mouse&,
-                const platform::Screen& screen) override {
+  void TakeStep(platform::InputDevices& devices, const platform::Screen& screen) override {
     if (keys_.empty()) throw platform::ProgramExit{0};
     seen.push_back(screen);
-    keyboard.Push(keys_.front());
+    devices.keyboard.Push(keys_.front());
     keys_.pop_front();
   }
 

@@ -156,39 +156,40 @@ TEST(ScriptLoad, ReadsTheFileItIsGiven) {
 
 TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
   ScriptPlayer player = ScriptPlayer::Parse("key a F1\nmouse 3 -4\nmouse 1 1\nbuttons 5\nwait 7\nsnap s.png\ndump d\n");
-  Keyboard keyboard;
-  Mouse mouse;
+  InputDevices devices;
+  Keyboard& keyboard = devices.keyboard;
+  Mouse& mouse = devices.mouse;
   std::vector<std::string> calls;
   ScriptHooks hooks{[&](std::uint64_t ms) { calls.push_back("wait " + std::to_string(ms)); },
                     [&](const std::string& f) { calls.push_back("snap " + f); },
                     [&](const std::string& f) { calls.push_back("dump " + f); }};
 
   EXPECT_EQ(player.Remaining(), 8u);
-  ASSERT_TRUE(player.ApplyNext(keyboard, mouse, hooks));
+  ASSERT_TRUE(player.ApplyNext(devices, hooks));
   EXPECT_EQ(keyboard.Size(), 1u);  // one key per step
-  ASSERT_TRUE(player.ApplyNext(keyboard, mouse, hooks));
+  ASSERT_TRUE(player.ApplyNext(devices, hooks));
   EXPECT_EQ(keyboard.Pop(), "a");
   EXPECT_EQ(keyboard.Pop(), Ext(59));
-  ASSERT_TRUE(player.ApplyNext(keyboard, mouse, hooks));
-  ASSERT_TRUE(player.ApplyNext(keyboard, mouse, hooks));
+  ASSERT_TRUE(player.ApplyNext(devices, hooks));
+  ASSERT_TRUE(player.ApplyNext(devices, hooks));
   EXPECT_EQ(mouse.pendingDx, 4);  // motion adds up until it is read
   EXPECT_EQ(mouse.pendingDy, -3);
-  ASSERT_TRUE(player.ApplyNext(keyboard, mouse, hooks));
+  ASSERT_TRUE(player.ApplyNext(devices, hooks));
   EXPECT_EQ(mouse.buttons, 5);
-  while (player.ApplyNext(keyboard, mouse, hooks)) {
+  while (player.ApplyNext(devices, hooks)) {
   }
   EXPECT_THAT(calls, ::testing::ElementsAre("wait 7", "snap s.png", "dump d"));
   EXPECT_TRUE(player.Exhausted());
-  EXPECT_FALSE(player.ApplyNext(keyboard, mouse, hooks));
+  EXPECT_FALSE(player.ApplyNext(devices, hooks));
 }
 
 TEST(ScriptPlayer, UnreadMotionStopsAtTheEndsOfTheDriversCounters) {
   std::string script;
   for (int i = 0; i < 5; ++i) script += "mouse 32767 -32767\n";
   ScriptPlayer player = ScriptPlayer::Parse(script);
-  Keyboard keyboard;
-  Mouse mouse;
-  while (player.ApplyNext(keyboard, mouse, {})) {
+  InputDevices devices;
+  const Mouse& mouse = devices.mouse;
+  while (player.ApplyNext(devices, {})) {
   }
   EXPECT_EQ(mouse.pendingDx, 32767);
   EXPECT_EQ(mouse.pendingDy, -32768);
@@ -196,18 +197,18 @@ TEST(ScriptPlayer, UnreadMotionStopsAtTheEndsOfTheDriversCounters) {
 
 TEST(ScriptPlayer, QuietPollsPaceTheStepsAndFoundInputStartsTheCountAgain) {
   ScriptPlayer player = ScriptPlayer::Parse("key a\n");
-  Keyboard keyboard;
-  Mouse mouse;
-  for (int i = 0; i < 30; ++i) ASSERT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Quiet);
+  InputDevices devices;
+  Keyboard& keyboard = devices.keyboard;
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(player.QuietPoll(devices, {}), ScriptPlayer::Pace::Quiet);
   player.InputFound();
   for (int i = 1; i < ScriptPlayer::kQuietPollsBeforeStep; ++i) {
-    ASSERT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Quiet) << i;
+    ASSERT_EQ(player.QuietPoll(devices, {}), ScriptPlayer::Pace::Quiet) << i;
   }
   EXPECT_TRUE(keyboard.Empty());
-  EXPECT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Applied);
+  EXPECT_EQ(player.QuietPoll(devices, {}), ScriptPlayer::Pace::Applied);
   EXPECT_EQ(keyboard.Pop(), "a");
-  for (int i = 1; i < ScriptPlayer::kQuietPollsBeforeStep; ++i) player.QuietPoll(keyboard, mouse, {});
-  EXPECT_EQ(player.QuietPoll(keyboard, mouse, {}), ScriptPlayer::Pace::Ended);
+  for (int i = 1; i < ScriptPlayer::kQuietPollsBeforeStep; ++i) player.QuietPoll(devices, {});
+  EXPECT_EQ(player.QuietPoll(devices, {}), ScriptPlayer::Pace::Ended);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct QueuedTone {
 // A quiet frontend with a clock that moves only when told to, recording the tones it is given.
 class ClockFrontend : public support::QuietFrontend {
  public:
-  void IdlePoll(PollKind, Keyboard&, Mouse&, const Screen&) override { ++nowMs; }
+  void IdlePoll(PollKind, InputDevices&, const Screen&) override { ++nowMs; }
   std::uint64_t NowMs() override { return nowMs; }
   void SleepMs(std::uint64_t ms) override { nowMs += ms; }
   void QueueTone(std::uint64_t startMs, double hz, double durationMs) override {

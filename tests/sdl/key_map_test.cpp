@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "kubrant/toolkit/platform/frontends/host_frontend.h"
+
 namespace kubrant::platform::sdl {
 namespace {
 

@@ -32,9 +32,8 @@ namespace kubrant::shell::testing {
 class TestFrontend : public platform::Frontend {
  public:
   explicit TestFrontend(bool mouse = false) : mouse_(mouse) {}
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
+  void PumpEvents(platform::InputDevices&) override {}
+  void IdlePoll(platform::PollKind, platform::InputDevices&, const platform::Screen&) override {
     ++nowMs_;
     if (++idlePolls_ > 1000) throw platform::ProgramExit{0};
   }

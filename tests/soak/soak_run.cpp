@@ -187,14 +187,13 @@ class SoakFrontend : public support::PacedClockFrontend {
   std::vector<std::string> script;  // this session's input so far
 
  private:
-  void TakeStep(platform::Keyboard& keyboard, platform::Mouse& mouse,
-                const platform::Screen&) override {
+  void TakeStep(platform::InputDevices& devices, const platform::Screen&) override {
     const bool giveUp = inCommand && stepsInCommand >= kGiveUpAfter;
     const std::string line = generator_.Next(giveUp);
     script.push_back(line);
     platform::ScriptHooks hooks;
     hooks.wait = [this](std::uint64_t ms) { SleepMs(ms); };
-    platform::ScriptPlayer::Parse(line, "soak").ApplyNext(keyboard, mouse, hooks);
+    platform::ScriptPlayer::Parse(line, "soak").ApplyNext(devices, hooks);
     ++steps;
     if (inCommand) ++stepsInCommand;
   }

@@ -16,9 +16,8 @@ namespace kubrant::support {
 // once with nothing new.
 class QuietFrontend : public platform::Frontend {
  public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {}
+  void PumpEvents(platform::InputDevices&) override {}
+  void IdlePoll(platform::PollKind, platform::InputDevices&, const platform::Screen&) override {}
   void Present(const platform::Screen&) override {}
   std::uint64_t NowMs() override { return 0; }
   void SleepMs(std::uint64_t) override {}
@@ -31,8 +30,7 @@ class QuietFrontend : public platform::Frontend {
 // must never wait for a key that will not come.
 class EndOnIdleFrontend : public QuietFrontend {
  public:
-  void IdlePoll(platform::PollKind, platform::Keyboard&, platform::Mouse&,
-                const platform::Screen&) override {
+  void IdlePoll(platform::PollKind, platform::InputDevices&, const platform::Screen&) override {
     throw platform::ProgramExit{0};
   }
 };

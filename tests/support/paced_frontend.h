@@ -21,13 +21,13 @@ namespace kubrant::support {
 // driver, no sound.
 class PacedClockFrontend : public platform::Frontend {
  public:
-  void PumpEvents(platform::Keyboard&, platform::Mouse&) override {}
-  void IdlePoll(platform::PollKind, platform::Keyboard& keyboard, platform::Mouse& mouse,
+  void PumpEvents(platform::InputDevices&) override {}
+  void IdlePoll(platform::PollKind, platform::InputDevices& devices,
                 const platform::Screen& screen) override {
     ++nowMs_;
     if (++quietPolls_ < platform::ScriptPlayer::kQuietPollsBeforeStep) return;
     quietPolls_ = 0;
-    TakeStep(keyboard, mouse, screen);
+    TakeStep(devices, screen);
   }
   void InputFound() override { quietPolls_ = 0; }
   void Present(const platform::Screen&) override {}
@@ -39,8 +39,7 @@ class PacedClockFrontend : public platform::Frontend {
 
  protected:
   // The program waits for input: give it the next, or end the operation by throwing.
-  virtual void TakeStep(platform::Keyboard& keyboard, platform::Mouse& mouse,
-                        const platform::Screen& screen) = 0;
+  virtual void TakeStep(platform::InputDevices& devices, const platform::Screen& screen) = 0;
 
  private:
   std::uint64_t nowMs_ = 0;
@@ -78,12 +77,11 @@ class PacedFrontend : public PacedClockFrontend {
   std::vector<Tone> tones;
 
  protected:
-  void TakeStep(platform::Keyboard& keyboard, platform::Mouse& mouse,
-                const platform::Screen&) override {
+  void TakeStep(platform::InputDevices& devices, const platform::Screen&) override {
     if (steps.empty()) throw InputRanOut{};
     Step step = std::move(steps.front());
     steps.pop_front();
-    step(keyboard, mouse);
+    step(devices.keyboard, devices.mouse);
   }
 };
 

@@ -28,10 +28,10 @@ class StagedFrontend : public platform::HeadlessFrontend {
  public:
   explicit StagedFrontend(const platform::HostSettings& settings)
       : HeadlessFrontend(settings, platform::ScriptPlayer()) {}
-  void PumpEvents(platform::Keyboard& keyboard, platform::Mouse& mouse) override {
+  void PumpEvents(platform::InputDevices& devices) override {
     ++reads;
     const auto it = atRead.find(reads);
-    if (it != atRead.end()) it->second(keyboard, mouse);
+    if (it != atRead.end()) it->second(devices.keyboard, devices.mouse);
   }
   std::map<int, Devices> atRead;
   int reads = 0;

@@ -1,6 +1,10 @@
 #pragma once
 // What differs between a window and a test run: presenting the screen, delivering host input,
 // sound output and the clock. The platform's operations call these; nothing else does.
+//
+// The frontends share what they do beside drawing (scripts, their pace and virtual clock, the
+// close request, the end files, idle waits) through HostFrontend (frontends/host_frontend.h);
+// a new frontend derives from that rather than from this interface.
 
 #include <cstdint>
 #include <string>
@@ -18,12 +22,12 @@ class Frontend {
   virtual ~Frontend() = default;
 
   // Brings pending host events into the devices without blocking.
-  virtual void PumpEvents(Keyboard& keyboard, Mouse& mouse) = 0;
+  virtual void PumpEvents(InputDevices& devices) = 0;
 
   // A poll of the input found nothing new. A window shows the screen and waits briefly for
   // events (never spins); the headless frontend advances its clock by 1 ms and, after 50 ms of
   // such polls, applies the next script line (which may end the program).
-  virtual void IdlePoll(PollKind kind, Keyboard& keyboard, Mouse& mouse, const Screen& screen) = 0;
+  virtual void IdlePoll(PollKind kind, InputDevices& devices, const Screen& screen) = 0;
   // A poll of the input found something new, so the 50 ms of quiet polling start again.
   virtual void InputFound() {}
 

@@ -1,5 +1,6 @@
 #pragma once
-// The keyboard's queue of key texts and the mouse driver's state, as the frontends fill them.
+// The keyboard's queue of key texts, the mouse driver's state and the host's request to close the
+// program, as the frontends fill them.
 
 #include <cstdint>
 #include <deque>
@@ -40,6 +41,21 @@ class Mouse {
     pendingDy += dy;
   }
   bool HasMotion() const { return pendingDx != 0 || pendingDy != 0; }
+};
+
+// Everything a frontend delivers to the program.
+struct InputDevices {
+  Keyboard keyboard;
+  Mouse mouse;
+  // The user asked to close the program (the window's close button, a script's close line). The
+  // request is no key: it stays until the program takes it (Platform::TakeCloseRequest), and
+  // meanwhile only the input reads act on it.
+  bool closeRequested = false;
+
+  // Keys, clicks or motion the program has not read yet.
+  bool Unread() const {
+    return !keyboard.Empty() || mouse.HasMotion() || (mouse.buttons & 7) != mouse.reportedButtons;
+  }
 };
 
 }  // namespace kubrant::platform

@@ -15,7 +15,7 @@ Platform::Platform(Frontend& frontend, HostSettings settings, std::string comman
       speaker_(std::make_unique<Speaker>(frontend_, settings_)),
       files_(std::make_unique<DosFiles>(settings_)),
       printer_(std::make_unique<Printer>(settings_)) {
-  mouse_.present = frontend_.MousePresent();
+  devices_.mouse.present = frontend_.MousePresent();
 }
 
 Platform::~Platform() = default;

@@ -71,6 +71,14 @@ class Platform {
   int MouseButtons();
   std::pair<int, int> MouseMotion();
 
+  // Closing. A close request (the window's close button) stays pending until the program takes
+  // it. Meanwhile every ReadKey gives Esc and the mouse reads give no buttons and no motion, so
+  // whatever screen is open closes as Esc closes it, down to the one that takes the request.
+  // Work that reads no input (a save, a print) is never cut short by it.
+  bool ClosePending() const { return devices_.closeRequested; }
+  // Whether a close was pending; it is not any more.
+  bool TakeCloseRequest();
+
   // Time: milliseconds since start, and a wait (virtual in the headless harness).
   std::uint64_t NowMs();
   void Sleep(std::uint64_t ms);
@@ -116,8 +124,9 @@ class Platform {
   const DrawInterpreter& DrawState() const { return *draw_; }
   Frontend& GetFrontend() { return frontend_; }
   const HostSettings& Settings() const { return settings_; }
-  Keyboard& GetKeyboard() { return keyboard_; }
-  Mouse& GetMouse() { return mouse_; }
+  Keyboard& GetKeyboard() { return devices_.keyboard; }
+  Mouse& GetMouse() { return devices_.mouse; }
+  InputDevices& GetInput() { return devices_; }
   DosFiles& Files() { return *files_; }
 
  private:
@@ -127,8 +136,7 @@ class Platform {
   HostSettings settings_;
   std::string commandLine_;
   Screen screen_;
-  Keyboard keyboard_;
-  Mouse mouse_;
+  InputDevices devices_;
   int penX_ = 0;
   int penY_ = 0;
   std::unique_ptr<DrawInterpreter> draw_;

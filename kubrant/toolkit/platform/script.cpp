@@ -188,8 +188,13 @@ ScriptPlayer ScriptPlayer::Parse(std::string_view text, const std::string& sourc
       step.kind = command == "snap" ? ScriptStepKind::Snap : ScriptStepKind::Dump;
       step.file = std::string(file);
       steps.push_back(step);
+    } else if (command == "close") {
+      if (!args.empty()) fail("close takes nothing after it");
+      step.kind = ScriptStepKind::Close;
+      steps.push_back(step);
     } else {
-      fail("unknown command " + Quoted(command) + " (key, type, mouse, buttons, wait, snap or dump)");
+      fail("unknown command " + Quoted(command) +
+           " (key, type, mouse, buttons, wait, snap, dump or close)");
     }
   }
   return ScriptPlayer(std::move(steps));
@@ -210,12 +215,13 @@ bool ScriptPlayer::UsesMouse() const {
   });
 }
 
-bool ScriptPlayer::ApplyNext(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks) {
+bool ScriptPlayer::ApplyNext(InputDevices& devices, const ScriptHooks& hooks) {
   if (Exhausted()) return false;
   const ScriptStep& step = steps_[next_++];
+  Mouse& mouse = devices.mouse;
   switch (step.kind) {
     case ScriptStepKind::Key:
-      keyboard.Push(step.keyText);
+      devices.keyboard.Push(step.keyText);
       break;
     case ScriptStepKind::Mouse: {
       // The driver's motion counters are 16 bits; a long run of unread motion stops at their ends.
@@ -236,14 +242,17 @@ bool ScriptPlayer::ApplyNext(Keyboard& keyboard, Mouse& mouse, const ScriptHooks
     case ScriptStepKind::Dump:
       if (hooks.dump) hooks.dump(step.file);
       break;
+    case ScriptStepKind::Close:
+      devices.closeRequested = true;
+      break;
   }
   return true;
 }
 
-ScriptPlayer::Pace ScriptPlayer::QuietPoll(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks) {
+ScriptPlayer::Pace ScriptPlayer::QuietPoll(InputDevices& devices, const ScriptHooks& hooks) {
   if (++quietPolls_ < kQuietPollsBeforeStep) return Pace::Quiet;
   quietPolls_ = 0;
-  return ApplyNext(keyboard, mouse, hooks) ? Pace::Applied : Pace::Ended;
+  return ApplyNext(devices, hooks) ? Pace::Applied : Pace::Ended;
 }
 
 }  // namespace kubrant::platform

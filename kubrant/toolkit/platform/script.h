@@ -8,6 +8,7 @@
 //   wait MS               lets time pass
 //   snap FILE.png         picture of the screen as the user sees it
 //   dump FILE             raw screen contents
+//   close                 the user closes the program's window
 //
 // Blank lines and lines starting with '#' are skipped. Each key of a key line and each character of
 // a type line is a step of its own. A script is parsed whole before anything runs, so a typing
@@ -39,7 +40,7 @@ class ScriptError : public std::runtime_error {
   int line_;
 };
 
-enum class ScriptStepKind { Key, Mouse, Buttons, Wait, Snap, Dump };
+enum class ScriptStepKind { Key, Mouse, Buttons, Wait, Snap, Dump, Close };
 
 // One step, already decoded.
 struct ScriptStep {
@@ -79,14 +80,14 @@ class ScriptPlayer {
   const std::vector<ScriptStep>& Steps() const { return steps_; }
 
   // Applies the next step to the devices (or through the hooks); false when none is left.
-  bool ApplyNext(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks);
+  bool ApplyNext(InputDevices& devices, const ScriptHooks& hooks);
 
   // The pace of a quick typist: a frontend calls QuietPoll for every poll of the input that found
   // nothing new and InputFound for every one that found something. The kQuietPollsBeforeStep-th
   // quiet poll in a row applies the next step, or reports the end once none is left.
   static constexpr int kQuietPollsBeforeStep = 50;
   enum class Pace { Quiet, Applied, Ended };
-  Pace QuietPoll(Keyboard& keyboard, Mouse& mouse, const ScriptHooks& hooks);
+  Pace QuietPoll(InputDevices& devices, const ScriptHooks& hooks);
   void InputFound() { quietPolls_ = 0; }
 
  private:

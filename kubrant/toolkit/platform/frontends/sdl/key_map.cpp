@@ -219,21 +219,6 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   return std::nullopt;
 }
 
-std::string Cp437ToUtf8(std::uint8_t code) {
-  if (code < 32 || code == 127) return " ";
-  if (code < 128) return std::string(1, static_cast<char>(code));
-  const char32_t c = kCp437ToUnicode[code];
-  std::string out;
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-  return out;
-}
-
 std::vector<std::string> MapTextInput(std::string_view utf8) {
   std::vector<std::string> keys;
   std::size_t i = 0;

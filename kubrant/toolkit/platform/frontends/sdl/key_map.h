@@ -37,7 +37,5 @@ std::vector<std::string> MapTextInput(std::string_view utf8);
 
 // The code page 437 code of a Unicode character, or nothing when the set lacks it.
 std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
-// The UTF-8 text of a code page 437 character for a terminal; control codes become blanks.
-std::string Cp437ToUtf8(std::uint8_t code);
 
 }  // namespace kubrant::platform::sdl

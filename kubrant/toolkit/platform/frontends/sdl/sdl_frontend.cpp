@@ -7,10 +7,14 @@
 // the screen's version, the mode, the window or a blink phase changed.
 //
 // Input: every read of the program pumps SDL's queue into the keyboard and mouse; a read that
-// finds nothing waits in SDL_WaitEventTimeout, so an idle program sleeps in the kernel until an
-// event or the next blink of the text cursor. Key presses map through key_map.h; characters
-// come from text input. Mouse buttons pressed and released between two reads of the program are
-// held until it has seen them, so no click is lost.
+// finds nothing waits in SDL_WaitEventTimeout (when HostFrontend says it may), so an idle program
+// sleeps in the kernel until an event or the next blink of the text cursor. Key presses map
+// through key_map.h; characters come from text input. Mouse buttons pressed and released between
+// two reads of the program are held until it has seen them, so no click is lost. The close
+// button is the program's close request.
+//
+// Fullscreen is asked of the window manager, and the window is first laid over the whole display
+// itself, so that without a window manager (which nobody then asks) it covers the display too.
 
 #include "kubrant/toolkit/platform/frontends/sdl/sdl_frontend.h"
 
@@ -36,8 +40,6 @@
 #include "kubrant/toolkit/platform/frontends/sdl/picture_scaler.h"
 #include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
-#include "kubrant/toolkit/platform/key_codes.h"
-#include "kubrant/toolkit/platform/script.h"
 #include "kubrant/toolkit/platform/snapshot.h"
 
 namespace kubrant::platform {
@@ -51,9 +53,6 @@ constexpr const char* kGrabbedTitle = "KUBRANT - Ctrl+F10 releases the mouse";
 // Half periods of the adapter's blinking: the text cursor, and characters with attribute bit 7.
 constexpr std::uint64_t kCursorBlinkMs = 267;
 constexpr std::uint64_t kCharacterBlinkMs = 533;
-// Script lines arrive once the program has polled this long without finding input: the pace of
-// the headless runs, whose every quiet poll is 1 ms.
-constexpr std::uint64_t kQuietMsBeforeLine = ScriptPlayer::kQuietPollsBeforeStep;
 // Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did; keys
 // actually pressed are always kept.
 constexpr std::size_t kRepeatLimit = 15;
@@ -61,10 +60,6 @@ constexpr std::size_t kRepeatLimit = 15;
 constexpr std::uint64_t kUnreadClickHoldMs = 250;
 // The audio device is closed after this much silence, so an idle window costs nothing.
 constexpr std::uint64_t kAudioIdleCloseMs = 3000;
-// Polls that skip the idle wait while input is waiting unread, before waiting resumes.
-constexpr int kQuickPollLimit = 8;
-// The input reader's poll reads the key, the buttons and the motion.
-constexpr int kReadsPerRound = 3;
 // Time the X server gets to deliver SDL's last wake-up message before the window goes.
 constexpr Uint32 kWakeupSettleMs = 50;
 
@@ -325,10 +320,6 @@ class SdlFrontend::Impl {
     return true;
   }
 
-  void LoadScript() {
-    if (settings_.script) script_ = ScriptPlayer::Load(*settings_.script);
-  }
-
   std::uint64_t NowMs() const { return SDL_GetTicks64() - startTicks_; }
 
   // ---- presenting ----
@@ -360,7 +351,7 @@ class SdlFrontend::Impl {
 
   // How long an idle wait may last before a blink must be drawn.
   std::uint32_t IdleWaitMs(const Screen& screen) const {
-    std::uint64_t wait = SdlFrontend::kIdleWaitMs;
+    std::uint64_t wait = HostFrontend::kIdleWaitMs;
     if (screen.mode == VideoMode::Text && CursorShown(screen))
       wait = std::min(wait, kCursorBlinkMs - NowMs() % kCursorBlinkMs + 1);
     return static_cast<std::uint32_t>(wait);
@@ -368,53 +359,18 @@ class SdlFrontend::Impl {
 
   // ---- input ----
 
-  void Pump(Keyboard& keyboard, Mouse& mouse) {
+  void Pump(InputDevices& devices) {
     SDL_PumpEvents();
-    ApplyHeldReleases(mouse);
+    ApplyHeldReleases(devices.mouse);
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-      Handle(event, keyboard, mouse);
+      Handle(event, devices);
   }
 
-  void Idle(Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
-    Present(screen);
-    audio_->Maintain(NowMs());
-    // Input the program has not read yet (a key that arrived during its mouse reads, keys typed
-    // ahead): the program gets to it without waiting, unless it keeps polling without reading.
-    // Right after input was found the program still makes the other reads of its round (the
-    // input reader reads key, buttons and motion before it acts); those must not wait either.
-    const bool unread =
-        !keyboard.Empty() || mouse.HasMotion() || (mouse.buttons & 7) != mouse.reportedButtons;
-    if (roundPolls_ > 0 || (unread && quickPolls_ < kQuickPollLimit)) {
-      if (roundPolls_ > 0) --roundPolls_;
-      ++quickPolls_;
-      Pump(keyboard, mouse);
-      return;
-    }
-    std::uint32_t wait = IdleWaitMs(screen);
-    if (ScriptRunning()) {
-      const std::uint64_t quiet = NowMs() - quietSinceMs_;
-      if (quiet >= kQuietMsBeforeLine) {
-        PlayScriptLine(keyboard, mouse, screen);
-        quietSinceMs_ = NowMs();
-        return;
-      }
-      wait = std::min<std::uint32_t>(wait, static_cast<std::uint32_t>(kQuietMsBeforeLine - quiet));
-    }
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
-    Pump(keyboard, mouse);
-  }
-
-  void InputFound() {
-    quietSinceMs_ = NowMs();
-    quickPolls_ = 0;
-    roundPolls_ = kReadsPerRound - 1;
-  }
-
-  void Sleep(std::uint64_t ms) {
+  void Sleep(std::uint64_t ms, const Screen* screen) {
     const std::uint64_t deadline = NowMs() + ms;
     for (;;) {
-      if (lastScreen_ != nullptr) Present(*lastScreen_);
+      if (screen != nullptr) Present(*screen);
       const std::uint64_t now = NowMs();
       if (now >= deadline) break;
       SDL_PumpEvents();  // keeps the window answering; the events wait for the program's reads
@@ -426,26 +382,31 @@ class SdlFrontend::Impl {
     if (audio_) audio_->Queue(NowMs(), startMs, frequencyHz, durationMs);
   }
 
-  void AtExit(const Screen& screen, bool fatalMessage) {
-    lastScreen_ = &screen;
-    // A snapshot that cannot be written must not hide the message from the user.
-    std::exception_ptr failure;
-    if (!endFilesWritten_) {
-      endFilesWritten_ = true;
-      try {
-        WriteEndFiles(screen, settings_.snapAtEnd, settings_.dumpAtEnd);
-      } catch (const SnapshotError&) {
-        failure = std::current_exception();
-      }
-    }
-    // Only a message on the text screen is kept up; a failure elsewhere has said why on stderr.
-    if (fatalMessage && screen.mode == VideoMode::Text) {
-      WriteMessageLines(screen);
-      if (window_ != nullptr) ShowUntilDismissed(screen);
-    }
+  void MaintainAudio() {
+    if (audio_) audio_->Maintain(NowMs());
+  }
+
+  void Close() {
     audio_.reset();
     DestroyWindow();
-    if (failure) std::rethrow_exception(failure);
+  }
+
+  void ShowUntilDismissed(const Screen& screen) {
+    if (window_ == nullptr) return;
+    // Keys typed before the message appeared must not dismiss it unread.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    needsRedraw_ = true;
+    for (;;) {
+      Present(screen);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(IdleWaitMs(screen))) == 0) continue;
+      if (event.type == SDL_QUIT) return;
+      if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+          !IsModifierKey(event.key.keysym.sym))
+        return;
+      if (event.type == SDL_WINDOWEVENT) needsRedraw_ = true;
+    }
   }
 
   void WindowPixelSize(int& width, int& height) const {
@@ -578,35 +539,12 @@ class SdlFrontend::Impl {
     window_ = nullptr;
   }
 
-  bool ScriptRunning() const { return script_ && !script_->Exhausted(); }
-
-  void PlayScriptLine(Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
-    ScriptHooks hooks;
-    hooks.wait = [this](std::uint64_t ms) { Sleep(ms); };
-    hooks.snap = [&screen](const std::string& file) {
-      WriteOrEnd([&] { WriteSnapshot(screen, file); });
-    };
-    hooks.dump = [&screen](const std::string& file) {
-      WriteOrEnd([&] { WriteDump(screen, file); });
-    };
-    script_->ApplyNext(keyboard, mouse, hooks);
-  }
-
-  template <typename Write>
-  static void WriteOrEnd(Write write) {
-    try {
-      write();
-    } catch (const SnapshotError& e) {
-      std::fprintf(stderr, "kubrant: %s\n", e.what());
-      throw ProgramExit{1};
-    }
-  }
-
-  void Handle(const SDL_Event& event, Keyboard& keyboard, Mouse& mouse) {
+  void Handle(const SDL_Event& event, InputDevices& devices) {
+    Keyboard& keyboard = devices.keyboard;
+    Mouse& mouse = devices.mouse;
     switch (event.type) {
       case SDL_QUIT:
-        // The close button asks the program's own quit question.
-        keyboard.Push(ExtendedKey(scan::F(10)));
+        devices.closeRequested = true;
         break;
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -637,7 +575,6 @@ class SdlFrontend::Impl {
           suppressText_ = false;
           break;
         }
-        if (ScriptRunning()) break;
         if (lastKeyWasRepeat_ && keyboard.Size() >= kRepeatLimit) break;
         for (std::string& key : sdl::MapTextInput(event.text.text)) keyboard.Push(std::move(key));
         break;
@@ -648,7 +585,7 @@ class SdlFrontend::Impl {
         HandleButton(event.button, false, mouse);
         break;
       case SDL_MOUSEMOTION:
-        if (!grabbed_ || ScriptRunning()) break;
+        if (!grabbed_) break;
         carryX_ += event.motion.xrel / SdlFrontend::kPixelsPerMickey;
         carryY_ += event.motion.yrel / SdlFrontend::kPixelsPerMickey;
         {
@@ -699,14 +636,14 @@ class SdlFrontend::Impl {
     }
     suppressText_ = press.suppressesText;
     lastKeyWasRepeat_ = key.repeat != 0;
-    if (!press.keyText || ScriptRunning()) return;
+    if (!press.keyText) return;
     if (key.repeat != 0 && keyboard.Size() >= kRepeatLimit) return;
     keyboard.Push(*press.keyText);
   }
 
   void HandleButton(const SDL_MouseButtonEvent& button, bool down, Mouse& mouse) {
     const int bit = ButtonBit(button.button);
-    if (bit == 0 || ScriptRunning()) return;
+    if (bit == 0) return;
     if (down) {
       if (!grabbed_) {
         // The click that captures the pointer is the window's, not the program's.
@@ -791,40 +728,6 @@ class SdlFrontend::Impl {
     std::fprintf(stderr, "kubrant: no free screenshot name left in this folder\n");
   }
 
-  // A message the program ends on also goes to standard error, for a user who started it from
-  // a terminal or a menu: the text screen's rows from the first to the last that is not blank.
-  static void WriteMessageLines(const Screen& screen) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= Screen::kTextRows; ++row) {
-      std::string line;
-      for (int column = 1; column <= Screen::kTextColumns; ++column)
-        line += sdl::Cp437ToUtf8(screen.Cell(row, column).character);
-      line.erase(line.find_last_not_of(' ') + 1);
-      rows.push_back(line);
-    }
-    std::size_t first = 0, last = rows.size();
-    while (first < last && rows[first].empty()) ++first;
-    while (last > first && rows[last - 1].empty()) --last;
-    for (std::size_t i = first; i < last; ++i) std::fprintf(stderr, "%s\n", rows[i].c_str());
-    std::fflush(stderr);
-  }
-
-  void ShowUntilDismissed(const Screen& screen) {
-    // Keys typed before the message appeared must not dismiss it unread.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    needsRedraw_ = true;
-    for (;;) {
-      Present(screen);
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(IdleWaitMs(screen))) == 0) continue;
-      if (event.type == SDL_QUIT) return;
-      if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-          !IsModifierKey(event.key.keysym.sym))
-        return;
-      if (event.type == SDL_WINDOWEVENT) needsRedraw_ = true;
-    }
-  }
 
   HostSettings settings_;
   SDL_Window* window_ = nullptr;
@@ -854,40 +757,38 @@ class SdlFrontend::Impl {
   std::uint64_t heldSinceMs_ = 0;
   double carryX_ = 0, carryY_ = 0;
 
-  int quickPolls_ = 0;
-  int roundPolls_ = 0;
-
-  std::optional<ScriptPlayer> script_;
-  std::uint64_t quietSinceMs_ = 0;
   std::optional<AudioOut> audio_;
   std::string lastScreenshot_;
-  bool endFilesWritten_ = false;
 };
 
 std::unique_ptr<SdlFrontend> SdlFrontend::Create(const HostSettings& settings) {
+  // A bad script is reported before any window opens.
+  std::optional<ScriptPlayer> script;
+  if (settings.script) script = ScriptPlayer::Load(*settings.script);
   auto impl = std::make_unique<Impl>(settings);
-  impl->LoadScript();  // a bad script is reported before any window opens
   if (!impl->Open()) return nullptr;
-  return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
+  return std::unique_ptr<SdlFrontend>(new SdlFrontend(settings, std::move(script), std::move(impl)));
 }
 
-SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlFrontend::SdlFrontend(const HostSettings& settings, std::optional<ScriptPlayer> script,
+                         std::unique_ptr<Impl> impl)
+    : HostFrontend(settings, std::move(script), AfterScript::LiveInput), impl_(std::move(impl)) {}
 SdlFrontend::~SdlFrontend() = default;
 
-void SdlFrontend::PumpEvents(Keyboard& keyboard, Mouse& mouse) { impl_->Pump(keyboard, mouse); }
-void SdlFrontend::IdlePoll(PollKind, Keyboard& keyboard, Mouse& mouse, const Screen& screen) {
-  impl_->Idle(keyboard, mouse, screen);
-}
-void SdlFrontend::InputFound() { impl_->InputFound(); }
 void SdlFrontend::Present(const Screen& screen) { impl_->Present(screen); }
-std::uint64_t SdlFrontend::NowMs() { return impl_->NowMs(); }
-void SdlFrontend::SleepMs(std::uint64_t ms) { impl_->Sleep(ms); }
-void SdlFrontend::QueueTone(std::uint64_t startMs, double frequencyHz, double durationMs) {
-  impl_->QueueTone(startMs, frequencyHz, durationMs);
+void SdlFrontend::TakeHostEvents(InputDevices& devices) { impl_->Pump(devices); }
+void SdlFrontend::WaitForHostEvent(std::uint32_t timeoutMs) {
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
 }
-void SdlFrontend::AtExit(const Screen& screen, bool fatalMessage) {
-  impl_->AtExit(screen, fatalMessage);
+std::uint64_t SdlFrontend::HostMs() { return impl_->NowMs(); }
+void SdlFrontend::HostSleepMs(std::uint64_t ms) { impl_->Sleep(ms, LastPolledScreen()); }
+void SdlFrontend::PlayTone(std::uint64_t hostStartMs, double frequencyHz, double durationMs) {
+  impl_->QueueTone(hostStartMs, frequencyHz, durationMs);
 }
+std::uint32_t SdlFrontend::IdleWaitLimitMs(const Screen& screen) { return impl_->IdleWaitMs(screen); }
+void SdlFrontend::HostIdle() { impl_->MaintainAudio(); }
+void SdlFrontend::KeepMessageUp(const Screen& screen) { impl_->ShowUntilDismissed(screen); }
+void SdlFrontend::CloseHost() { impl_->Close(); }
 void SdlFrontend::WindowPixelSize(int& width, int& height) const {
   impl_->WindowPixelSize(width, height);
 }

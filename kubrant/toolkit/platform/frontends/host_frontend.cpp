@@ -1,0 +1,182 @@
+#include "kubrant/toolkit/platform/frontends/host_frontend.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "kubrant/toolkit/platform/cp437_table.h"
+#include "kubrant/toolkit/platform/errors.h"
+#include "kubrant/toolkit/platform/snapshot.h"
+
+namespace kubrant::platform {
+namespace {
+
+// Polls that skip the idle wait while input is waiting unread, before waiting resumes.
+constexpr int kQuickPollLimit = 8;
+// The input reader's poll reads the key, the buttons and the motion.
+constexpr int kReadsPerRound = 3;
+
+}  // namespace
+
+HostFrontend::HostFrontend(const HostSettings& settings, std::optional<ScriptPlayer> script,
+                           AfterScript after)
+    : after_(after),
+      script_(script ? std::move(*script) : ScriptPlayer()),
+      playing_(script.has_value() || after == AfterScript::EndProgram),
+      snapAtEnd_(settings.snapAtEnd),
+      dumpAtEnd_(settings.dumpAtEnd),
+      hooks_{[this](std::uint64_t ms) { SleepMs(ms); },
+             [this](const std::string& file) { WriteScriptFile(&WriteSnapshot, file); },
+             [this](const std::string& file) { WriteScriptFile(&WriteDump, file); }} {}
+
+void HostFrontend::PumpEvents(InputDevices& devices) {
+  if (!playing_) {
+    TakeHostEvents(devices);
+    return;
+  }
+  ignored_.keyboard.Clear();
+  ignored_.mouse.pendingDx = ignored_.mouse.pendingDy = 0;
+  TakeHostEvents(ignored_);
+  if (!ignored_.closeRequested) return;
+  ignored_.closeRequested = false;
+  devices.closeRequested = true;
+  GoLive();
+}
+
+void HostFrontend::IdlePoll(PollKind, InputDevices& devices, const Screen& screen) {
+  lastScreen_ = &screen;
+  if (!playing_) {
+    LiveIdle(devices, screen);
+    return;
+  }
+  Present(screen);
+  ++virtualMs_;
+  if (script_.QuietPoll(devices, hooks_) == ScriptPlayer::Pace::Ended) ScriptEnded(screen);
+}
+
+void HostFrontend::InputFound() {
+  script_.InputFound();
+  quickPolls_ = 0;
+  roundPolls_ = kReadsPerRound - 1;
+}
+
+std::uint64_t HostFrontend::NowMs() {
+  if (playing_) return virtualMs_;
+  return virtualMs_ + (HostMs() - liveFromHostMs_);
+}
+
+void HostFrontend::SleepMs(std::uint64_t ms) {
+  if (playing_) virtualMs_ += ms;
+  HostSleepMs(ms);
+}
+
+void HostFrontend::QueueTone(std::uint64_t startMs, double frequencyHz, double durationMs) {
+  // Once live, the two clocks differ by a constant, so tones queued one after the other stay
+  // exactly one after the other on the host too.
+  const std::uint64_t now = NowMs();
+  const std::uint64_t host = HostMs();
+  PlayTone(startMs > now ? host + (startMs - now) : host, frequencyHz, durationMs);
+}
+
+void HostFrontend::AtExit(const Screen& screen, bool fatalMessage) {
+  lastScreen_ = &screen;
+  // An end file that cannot be written must not hide the message from the user.
+  std::exception_ptr failure;
+  if (!endFilesWritten_) {
+    endFilesWritten_ = true;
+    try {
+      WriteEndFiles(screen, snapAtEnd_, dumpAtEnd_);
+    } catch (const SnapshotError&) {
+      failure = std::current_exception();
+    }
+  }
+  // Only a message on the text screen is kept up; a failure elsewhere has said why on stderr.
+  if (fatalMessage && screen.mode == VideoMode::Text && after_ == AfterScript::LiveInput) {
+    // For a user who started the program from a terminal or a menu.
+    for (const std::string& line : MessageLines(screen)) std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    KeepMessageUp(screen);
+  }
+  CloseHost();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void HostFrontend::ScriptEnded(const Screen& screen) {
+  endFilesWritten_ = true;
+  try {
+    WriteEndFiles(screen, snapAtEnd_, dumpAtEnd_);
+  } catch (const SnapshotError& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    throw ProgramExit{1};
+  }
+  if (after_ == AfterScript::EndProgram) throw ProgramExit{0};
+  GoLive();
+}
+
+void HostFrontend::GoLive() {
+  if (!playing_) return;
+  playing_ = false;
+  liveFromHostMs_ = HostMs();
+}
+
+void HostFrontend::WriteScriptFile(void (*writer)(const Screen&, const std::string&),
+                                   const std::string& file) {
+  // A file the script asks for that cannot be written makes the run a failure, not a silent
+  // success.
+  try {
+    writer(*lastScreen_, file);
+  } catch (const SnapshotError& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    throw ProgramExit{1};
+  }
+}
+
+void HostFrontend::LiveIdle(InputDevices& devices, const Screen& screen) {
+  Present(screen);
+  HostIdle();
+  // Input the program has not read yet (a key that arrived during its mouse reads, keys typed
+  // ahead, a close on its way through the screens): the program gets to it without waiting,
+  // unless it keeps polling without reading. Right after input was found the program still makes
+  // the other reads of its round; those must not wait either.
+  const bool unread = devices.Unread() || devices.closeRequested;
+  if (roundPolls_ > 0 || (unread && quickPolls_ < kQuickPollLimit)) {
+    if (roundPolls_ > 0) --roundPolls_;
+    ++quickPolls_;
+    TakeHostEvents(devices);
+    return;
+  }
+  WaitForHostEvent(IdleWaitLimitMs(screen));
+  TakeHostEvents(devices);
+}
+
+std::string Cp437ToUtf8(std::uint8_t code) {
+  if (code < 32 || code == 127) return " ";
+  if (code < 128) return std::string(1, static_cast<char>(code));
+  const char32_t c = kCp437ToUnicode[code];
+  std::string out;
+  if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (c & 0x3F));
+  return out;
+}
+
+std::vector<std::string> MessageLines(const Screen& screen) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= Screen::kTextRows; ++row) {
+    std::string line;
+    for (int column = 1; column <= Screen::kTextColumns; ++column)
+      line += Cp437ToUtf8(screen.Cell(row, column).character);
+    line.erase(line.find_last_not_of(' ') + 1);
+    rows.push_back(line);
+  }
+  std::size_t first = 0, last = rows.size();
+  while (first < last && rows[first].empty()) ++first;
+  while (last > first && rows[last - 1].empty()) --last;
+  return {rows.begin() + static_cast<std::ptrdiff_t>(first),
+          rows.begin() + static_cast<std::ptrdiff_t>(last)};
+}
+
+}  // namespace kubrant::platform
