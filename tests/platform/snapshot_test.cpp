@@ -120,6 +120,33 @@ TEST(SnapshotPng, TextModeDrawsEachCellWithThe8x16CharacterSet) {
   std::remove(path.c_str());
 }
 
+
+// The screenshot is the picture at 4:3: every emulated pixel a whole 5 x 6 block, never blended
+// with its neighbours.
+TEST(SnapshotPng, TheScreenshotShowsEveryPixelAsAnExactBlockAtFourToThree) {
+  Screen screen;
+  screen.mode = VideoMode::Graphics;
+  screen.Pixel(0, 0) = 15;
+  screen.Pixel(1, 0) = 4;
+  screen.Pixel(319, 199) = 14;
+  const RgbImage shown = RenderScreenAsShown(screen);
+  ASSERT_EQ(shown.width, 1600);
+  ASSERT_EQ(shown.height, 1200);
+  const RgbImage plain = RenderScreen(screen);
+  int wrong = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x)
+      if (!Same(At(shown, x, y), At(plain, x / 5, y / 6)) && ++wrong <= 3)
+        ADD_FAILURE() << "pixel " << x << "," << y;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(Same(At(shown, 4, 5), PaletteValueToRgb(screen.palette[15])));
+  EXPECT_TRUE(Same(At(shown, 5, 0), PaletteValueToRgb(screen.palette[4])));
+
+  screen.mode = VideoMode::Text;
+  const RgbImage text = RenderScreenAsShown(screen);
+  EXPECT_EQ(text.width, 3200);
+  EXPECT_EQ(text.height, 2400);
+}
 // A picture file appears whole or not at all, and a new one never takes a name in use.
 TEST(SnapshotPng, FilesAreReplacedWholeAndNewOnesNeverOverwrite) {
   namespace fs = std::filesystem;
@@ -131,21 +158,21 @@ TEST(SnapshotPng, FilesAreReplacedWholeAndNewOnesNeverOverwrite) {
   screen.Pixel(0, 0) = 15;
   const std::string path = (folder / "shot.png").string();
   support::WriteHostFile(path, "an older file");
-  EXPECT_FALSE(WriteNewSnapshot(screen, path));
+  EXPECT_FALSE(WriteNewScreenshot(screen, path));
   EXPECT_EQ(support::ReadHostFile(path), "an older file");
   WriteSnapshot(screen, path);  // replaces it
   EXPECT_EQ(ReadPng(path).width, 320);
   const std::string fresh = (folder / "fresh.png").string();
-  EXPECT_TRUE(WriteNewSnapshot(screen, fresh));
+  EXPECT_TRUE(WriteNewScreenshot(screen, fresh));
   RgbImage image = ReadPng(fresh);
-  ASSERT_EQ(image.width, 320);
+  ASSERT_EQ(image.width, 1600);
   EXPECT_TRUE(Same(At(image, 0, 0), PaletteValueToRgb(screen.palette[15])));
   // Nothing but the two pictures is left in the folder.
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"fresh.png", "shot.png"}));
-  EXPECT_THROW(WriteNewSnapshot(screen, "/nonexistent/folder/x.png"), SnapshotError);
+  EXPECT_THROW(WriteNewScreenshot(screen, "/nonexistent/folder/x.png"), SnapshotError);
   fs::remove_all(folder);
 }
 

@@ -1,6 +1,8 @@
-// A real window on a virtual X server: keys typed with xdotool reach the program as PC key
-// texts, the mouse counts mickeys once the pointer is captured, and a screenshot of the window
-// shows the emulated screen at the expected size and colours. Skipped when Xvfb is not installed.
+// A real window on a virtual X server without a window manager: keys typed with xdotool reach the
+// program as PC key texts, the mouse counts mickeys once the pointer is captured, a screenshot of
+// the window shows the emulated screen at the expected size and colours, fullscreen covers the
+// display, a close request asks the editor's quit question, and a script plays in the window as it
+// does headless. Skipped when Xvfb is not installed.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/screen.h"
 #include "tests/support/host_files.h"
+#include "tests/support/program_session.h"
 
 namespace {
 
@@ -147,6 +150,19 @@ Image ReadXwd(const std::string& bytes) {
   return image;
 }
 
+Image ReadPngFile(const fs::path& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return Image{};
+  png.format = PNG_FORMAT_RGB;
+  Image image;
+  image.rgb.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return Image{};
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  return image;
+}
+
 std::string Show(Rgb c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
@@ -178,7 +194,7 @@ class XvfbWindowTest : public testing::Test {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     // Xvfb picks a free display itself and writes its number to the pipe.
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1440x24",
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screenSize_,
                    "-nolisten", "tcp", "-noreset"},
                   {}, fds[1]);
     ::close(fds[1]);
@@ -298,6 +314,31 @@ class XvfbWindowTest : public testing::Test {
     return shot;
   }
 
+  // The editor itself in the window, in the test's folder, with the shipped data files and the
+  // environment given (a script, end files); it does not wait for the window to show.
+  void StartEditor(const std::vector<std::string>& extraEnv, const fs::path& folder = {}) {
+    log_ = dir_ / "unused.log";
+    std::vector<std::string> env = {Env(), "KUBRANT_VIDEO=sdl", "KUBRANT_SCALE=2",
+                                    "SDL_AUDIODRIVER=dummy",
+                                    "KUBRANT_DATA=" + std::string(KUBRANT_SOURCE_DIR) + "/data",
+                                    WithoutLeakReports()};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    probe_ = Spawn({KUBRANT_PROGRAM}, env, -1, folder.empty() ? dir_ : folder);
+  }
+
+  // What a window manager sends when the window's close button is clicked.
+  void RequestClose() const {
+    ASSERT_EQ(std::system(("DISPLAY=" + display_ + " " + KUBRANT_CLOSE_WINDOW + " " + window_).c_str()), 0);
+  }
+
+  // The whole display, as a window manager's absence leaves it.
+  Image DisplayShot(const std::string& name) const {
+    const fs::path dump = dir_ / (name + ".xwd");
+    Shell("xwd -silent -root -out " + dump.string());
+    return ReadXwd(ReadHostFile(dump));
+  }
+
+  std::string screenSize_ = "1920x1440x24";
   fs::path dir_;
   fs::path log_;
   std::string display_;
@@ -448,21 +489,19 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   EXPECT_EQ(Show(back.At(20, 759)), Show(white));
   EXPECT_EQ(Show(back.At(19, 500)), Show(black));
 
-  // F12 writes the screen as the program drew it, 320 x 200, into the current folder.
+  // F12 writes the screen into the current folder as a window shows it: 4:3, each pixel of the
+  // program's screen a whole block of 5 x 6, whatever the window's own size.
   Shell("xdotool key F12");
   const fs::path shot = dir_ / "kubrant-0001.png";
   WaitUntil([&] { return fs::exists(shot); }, std::chrono::seconds(2));
   ASSERT_TRUE(fs::exists(shot));
-  const std::string png = ReadHostFile(shot);
-  ASSERT_GE(png.size(), 24u);
-  auto be32 = [&png](std::size_t at) {
-    return (static_cast<unsigned char>(png[at]) << 24) |
-           (static_cast<unsigned char>(png[at + 1]) << 16) |
-           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-  };
-  EXPECT_EQ(png.substr(12, 4), "IHDR");
-  EXPECT_EQ(be32(16), 320);
-  EXPECT_EQ(be32(20), 200);
+  const Image saved = ReadPngFile(shot);
+  ASSERT_EQ(saved.width, 1600);
+  ASSERT_EQ(saved.height, 1200);
+  EXPECT_EQ(Show(saved.At(5 * 20, 0)), Show(blue));       // bar 1's first block
+  EXPECT_EQ(Show(saved.At(5 * 20 - 1, 599)), Show(black));  // bar 0's last, row 99's last line
+  EXPECT_EQ(Show(saved.At(0, 600)), Show(white));           // row 100 starts at 6 x 100
+  EXPECT_EQ(Show(saved.At(1599, 1199)), Show(black));
   // A second one never overwrites the first.
   Shell("xdotool key F12");
   const fs::path second = dir_ / "kubrant-0002.png";
@@ -622,6 +661,160 @@ TEST_F(XvfbWindowTest, TheEditorShowsItsScreenAtScaleAndReadsKeys) {
     if (next.rgb != shown.rgb) break;
   }
   EXPECT_NE(next.rgb, shown.rgb) << "the key did not reach the editor";
+}
+
+// The demo as the README gives it: the text of its printf line, with its line ends.
+std::string ReadmeDemo() {
+  std::stringstream readme(ReadHostFile(fs::path(KUBRANT_SOURCE_DIR) / "README.md"));
+  std::string line;
+  while (std::getline(readme, line)) {
+    if (line.rfind("printf '", 0) != 0) continue;
+    std::string quoted = line.substr(8, line.find('\'', 8) - 8);
+    std::string script;
+    for (std::size_t i = 0; i < quoted.size(); ++i) {
+      if (quoted[i] == '\\' && i + 1 < quoted.size() && quoted[i + 1] == 'n') {
+        script += '\n';
+        ++i;
+      } else {
+        script += quoted[i];
+      }
+    }
+    return script;
+  }
+  return {};
+}
+
+// The same script gives the same screens in the window as headless: every picture and dump the
+// script asks for and the end dump, byte for byte. Then the user closes the window and says yes.
+TEST_F(XvfbWindowTest, ScriptsGiveTheSameFilesInTheWindowAsHeadless) {
+  struct Case {
+    const char* name;
+    std::string script;
+  };
+  const std::vector<Case> cases = {
+      {"the README's demo", ReadmeDemo()},
+      {"an editing session",
+       ReadHostFile(fs::path(KUBRANT_SOURCE_DIR) / "tests" / "editing" / "editing_session.script")},
+  };
+  const fs::path data = fs::path(KUBRANT_SOURCE_DIR) / "data";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.script.find("snap "), std::string::npos);
+    const kubrant::support::ProgramSession headless(dir_ / "headless", c.script, data,
+                                                    KUBRANT_PROGRAM, " KUBRANT_DUMP_AT_END=end.dump");
+    ASSERT_EQ(headless.Status(), 0) << headless.File("output.txt");
+
+    const fs::path folder = dir_ / "window";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(folder / "session.script") << c.script;
+    StartEditor({"KUBRANT_SCRIPT=session.script", "KUBRANT_DUMP_AT_END=end.dump",
+                 "KUBRANT_DRIVES=C=" + folder.string()},
+                folder);
+    ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder / "end.dump"); }, std::chrono::seconds(30)))
+        << "the script did not run out in the window: " << ReadHostFile(folder / "stderr.txt");
+
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(headless.Folder())) {
+      const std::string name = entry.path().filename().string();
+      if (name == "session.script" || name == "output.txt") continue;
+      EXPECT_EQ(ReadHostFile(folder / name), ReadHostFile(entry.path())) << name;
+      ++compared;
+    }
+    EXPECT_GE(compared, 2);
+
+    window_ = VisibleWindow(false);
+    ASSERT_FALSE(window_.empty());
+    Shell("xdotool windowfocus --sync " + window_);
+    RequestClose();
+    Shell("xdotool key y");
+    EXPECT_EQ(ProbeStatus(), 0) << ReadHostFile(folder / "stderr.txt");
+    Stop(probe_);
+    probe_ = -1;
+  }
+}
+
+// On the title screens nothing can be lost yet: a close ends the program at once, the normal
+// way, in the text mode.
+TEST_F(XvfbWindowTest, ClosingTheWindowOnTheTitleEndsTheProgram) {
+  StartEditor({"KUBRANT_DUMP_AT_END=end.dump"});
+  window_ = VisibleWindow(true);
+  ASSERT_FALSE(window_.empty());
+  RequestClose();
+  ASSERT_EQ(ProbeStatus(), 0) << ReadHostFile(dir_ / "stderr.txt");
+  const std::string dump = ReadHostFile(dir_ / "end.dump");
+  ASSERT_EQ(dump.size(), 1u + 4000u + 2u);
+  EXPECT_EQ(dump[0], 'T');
+  EXPECT_EQ(dump.substr(4001), std::string("\x19\x01", 2));  // the text position at row 25
+}
+
+// Elsewhere a close asks the quit question over the editing screen; a second close while it is
+// asked is no answer, N leaves the editor as it was, and Y ends the program.
+TEST_F(XvfbWindowTest, ClosingTheWindowAsksTheQuitQuestion) {
+  std::ofstream(dir_ / "edit.script") << "key Enter\nkey Enter\nkey Enter Right Enter\n";
+  StartEditor({"KUBRANT_SCRIPT=edit.script", "KUBRANT_DUMP_AT_END=end.dump"});
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(dir_ / "end.dump"); }, std::chrono::seconds(20)))
+      << ReadHostFile(dir_ / "stderr.txt");
+  window_ = VisibleWindow(true);
+  ASSERT_FALSE(window_.empty());
+  Shell("xdotool windowfocus --sync " + window_);
+  const Image editor = ScreenshotWhen("editor", [](const Image& i) { return i.width == 640; });
+  ASSERT_EQ(editor.width, 640);
+
+  RequestClose();
+  const Image question = ScreenshotWhen("question", [&](const Image& i) { return i.rgb != editor.rgb; });
+  ASSERT_NE(question.rgb, editor.rgb) << "no question came";
+  // The quit picture sits in the middle of the screen, (104, 88) to (216, 120), with its title
+  // bar at the top.
+  const int x = 2 * 110, y = static_cast<int>(2.4 * 90);
+  EXPECT_NE(Show(question.At(x, y)), Show(editor.At(x, y)));
+  RequestClose();
+  Shell("xdotool key n");
+  const Image back = ScreenshotWhen("back", [&](const Image& i) { return i.rgb == editor.rgb; });
+  EXPECT_EQ(back.rgb, editor.rgb) << "the editor is not as it was";
+
+  RequestClose();
+  ScreenshotWhen("again", [&](const Image& i) { return i.rgb == question.rgb; });
+  Shell("xdotool key y");
+  EXPECT_EQ(ProbeStatus(), 0) << ReadHostFile(dir_ / "stderr.txt");
+}
+
+// Without a window manager nobody carries out the request for fullscreen: the window lays
+// itself over the display, and the picture is the largest whole multiple of 4:3 in its middle.
+class XvfbWithoutWindowManagerTest : public XvfbWindowTest {
+ protected:
+  XvfbWithoutWindowManagerTest() { screenSize_ = "1920x1080x24"; }
+};
+
+TEST_F(XvfbWithoutWindowManagerTest, FullscreenCoversTheDisplayAndGoesBackToTheWindow) {
+  StartProbe(2);
+  const std::string windowed = Shell("xdotool getwindowgeometry " + window_);
+  Shell("xdotool key alt+Return");
+  // 1920 x 1080 holds four times 320 x 240: 1280 x 960 at (320, 60).
+  const Rgb blue = PaletteValueToRgb(kubrant::platform::Screen{}.palette[1]);
+  const Rgb white = PaletteValueToRgb(kubrant::platform::Screen{}.palette[15]);
+  const Rgb black{0, 0, 0};
+  Image d;
+  for (int i = 0; i < 50; ++i) {
+    d = DisplayShot("display");
+    if (d.width == 1920 && Show(d.At(320 + 80, 60)) == Show(blue)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(d.width, 1920);
+  ASSERT_EQ(d.height, 1080);
+  EXPECT_EQ(Show(d.At(320 + 80, 60)), Show(blue));  // bar 1, top row
+  EXPECT_EQ(Show(d.At(320 + 80, 59)), Show(black));
+  EXPECT_EQ(Show(d.At(1599, 60)), Show(white));     // bar 15, top-right corner
+  EXPECT_EQ(Show(d.At(1600, 60)), Show(black));
+  EXPECT_EQ(Show(d.At(320, 1019)), Show(white));    // bottom-left corner
+  EXPECT_EQ(Show(d.At(320, 1020)), Show(black));
+  EXPECT_EQ(Show(d.At(319, 1019)), Show(black));
+
+  Shell("xdotool key alt+Return");
+  EXPECT_TRUE(WaitUntil([&] { return Shell("xdotool getwindowgeometry " + window_) == windowed; }))
+      << Shell("xdotool getwindowgeometry " + window_) << " instead of " << windowed;
+  Shell("xdotool key F10");
+  ASSERT_EQ(ProbeStatus(), 0) << ProbeErrors();
 }
 
 }  // namespace

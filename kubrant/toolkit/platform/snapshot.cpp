@@ -66,6 +66,24 @@ RgbImage RenderScreen(const Screen& screen) {
   return screen.mode == VideoMode::Graphics ? RenderGraphics(screen) : RenderText(screen);
 }
 
+RgbImage RenderScreenAsShown(const Screen& screen) {
+  const RgbImage source = RenderScreen(screen);
+  RgbImage image{source.width * kShownBlockWidth, source.height * kShownBlockHeight, {}};
+  image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) *
+                   3);
+  const auto rowBytes = static_cast<std::size_t>(image.width) * 3;
+  for (int y = 0; y < source.height; ++y) {
+    std::uint8_t* first = &image.rgb[static_cast<std::size_t>(y * kShownBlockHeight) * rowBytes];
+    const std::uint8_t* in = &source.rgb[static_cast<std::size_t>(y * source.width) * 3];
+    std::uint8_t* out = first;
+    for (int x = 0; x < source.width; ++x, in += 3) {
+      for (int k = 0; k < kShownBlockWidth; ++k, out += 3) std::memcpy(out, in, 3);
+    }
+    for (int k = 1; k < kShownBlockHeight; ++k) std::memcpy(first + k * rowBytes, first, rowBytes);
+  }
+  return image;
+}
+
 std::vector<std::uint8_t> DumpBytes(const Screen& screen) {
   std::vector<std::uint8_t> bytes;
   if (screen.mode == VideoMode::Graphics) {
@@ -180,8 +198,8 @@ bool WriteNewPng(const RgbImage& image, const std::string& path) {
 
 void WriteSnapshot(const Screen& screen, const std::string& path) { WritePng(RenderScreen(screen), path); }
 
-bool WriteNewSnapshot(const Screen& screen, const std::string& path) {
-  return WriteNewPng(RenderScreen(screen), path);
+bool WriteNewScreenshot(const Screen& screen, const std::string& path) {
+  return WriteNewPng(RenderScreenAsShown(screen), path);
 }
 
 void WriteDump(const Screen& screen, const std::string& path) { WriteWhole(path, DumpBytes(screen)); }

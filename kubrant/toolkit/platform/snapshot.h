@@ -37,6 +37,14 @@ struct RgbImage {
 // The screen as the user sees it.
 RgbImage RenderScreen(const Screen& screen);
 
+// Each emulated pixel as a block of this many pixels: the smallest whole blocks that give the
+// 4:3 picture a monitor (and the window) shows.
+inline constexpr int kShownBlockWidth = 5;
+inline constexpr int kShownBlockHeight = 6;
+// RenderScreen at 4:3 with every pixel an exact block, as a screenshot: 1600 x 1200 in the
+// graphics mode, 3200 x 2400 in the text mode.
+RgbImage RenderScreenAsShown(const Screen& screen);
+
 // The raw dump's bytes.
 std::vector<std::uint8_t> DumpBytes(const Screen& screen);
 
@@ -48,8 +56,8 @@ void WritePng(const RgbImage& image, const std::string& path);
 bool WriteNewPng(const RgbImage& image, const std::string& path);
 // Writes RenderScreen(screen) as PNG; throws SnapshotError.
 void WriteSnapshot(const Screen& screen, const std::string& path);
-// As WriteNewPng, of RenderScreen(screen).
-bool WriteNewSnapshot(const Screen& screen, const std::string& path);
+// As WriteNewPng, of RenderScreenAsShown(screen).
+bool WriteNewScreenshot(const Screen& screen, const std::string& path);
 // Writes DumpBytes(screen), replacing path whole; throws SnapshotError.
 void WriteDump(const Screen& screen, const std::string& path);
 // The files of the run's last screen: the picture and the dump that are asked for, both of the

@@ -288,8 +288,7 @@ class SdlFrontend::Impl {
     }
     startTicks_ = SDL_GetTicks64();
     const int scale = WindowScale();
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
                                240 * scale, flags);
     if (window_ != nullptr) {
@@ -312,6 +311,8 @@ class SdlFrontend::Impl {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    // Made windowed first, so that leaving fullscreen finds a window size to go back to.
+    if (settings_.fullscreen) ToggleFullscreen();
     SDL_StartTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -700,10 +701,27 @@ class SdlFrontend::Impl {
 
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    // Without a window manager nothing would give the window its old size back.
-    if (full && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    if (full) {
+      SDL_SetWindowFullscreen(window_, 0);
+      // Without a window manager nothing would give the window its old place and size back.
+      if (windowed_.w > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      }
+    } else {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      // SDL asks the window manager for fullscreen and from then on takes the window to be the
+      // display's size; without a window manager nobody would make it so, and the picture would
+      // be laid out for a window it is not drawn in. So the window is laid over the display first.
+      SDL_Rect display{};
+      const int index = SDL_GetWindowDisplayIndex(window_);
+      if (SDL_GetDisplayBounds(index >= 0 ? index : 0, &display) == 0) {
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     needsRedraw_ = true;
   }
 
@@ -717,7 +735,7 @@ class SdlFrontend::Impl {
       if (fs::exists(name, ec) || ec) continue;
       try {
         // Taken between the look and the write (another window in the same folder): next name.
-        if (!WriteNewSnapshot(*lastScreen_, name)) continue;
+        if (!WriteNewScreenshot(*lastScreen_, name)) continue;
         lastScreenshot_ = name;
         std::fprintf(stderr, "kubrant: screenshot saved as %s\n", name);
       } catch (const SnapshotError& e) {
@@ -732,7 +750,7 @@ class SdlFrontend::Impl {
   HostSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  int windowedWidth_ = 0, windowedHeight_ = 0;
+  SDL_Rect windowed_{};  // the window's place and size before fullscreen
   SDL_Texture* picture_ = nullptr;  // the picture at its window size
   sdl::PictureScaler scaler_;
   int scaledSourceWidth_ = 0, scaledSourceHeight_ = 0;
