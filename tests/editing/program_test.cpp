@@ -55,6 +55,19 @@ TEST(Program, AnEditingSessionShowsTheScreensItShould) {
             picked.Area(kCurrentBlockX1, kCurrentBlockY1, kCurrentBlockX2, kCurrentBlockY2));
 }
 
+// The end files are the screen as it was when the script ran out, even inside a dialog that
+// puts the screen under it back as it goes.
+TEST(Program, TheEndDumpIsTheScreenWhenTheScriptRanOut) {
+  SKIP_WITHOUT_DATA_FILES();
+  for (const char* inside : {"key F9 Enter\n", "key F9 Down Enter\ntype AB\n", "key F2 Right\n"}) {
+    SCOPED_TRACE(inside);
+    const Session s(std::string("key Enter\nkey Enter\n") + inside + "dump last.dump\n");
+    ASSERT_EQ(s.Status(), 0) << s.Output();
+    EXPECT_FALSE(s.File("last.dump").empty());
+    EXPECT_EQ(s.File("end.dump"), s.File("last.dump"));
+  }
+}
+
 TEST(Program, TypingMovesTheCursorLikeATypewriter) {
   SKIP_WITHOUT_DATA_FILES();
   const Session typed("key Enter\nkey Enter\ntype Hi\n");

@@ -122,6 +122,26 @@ TEST(HeadlessMouse, ResetClearsTheMotionCounters) {
   EXPECT_EQ(h.platform.MouseMotion(), std::make_pair(0, 0));
 }
 
+// A close is no key: while it is pending every key read gives Esc and the mouse is still; keys
+// typed meanwhile wait for the reads after it has been taken.
+TEST(HeadlessClose, WhilePendingKeysReadAsEscAndTheMouseIsStill) {
+  Harness h("buttons 1\nclose\n");
+  ASSERT_NE(h.platform.MouseReset(), 0);
+  while (h.platform.MouseButtons() == 0) {
+  }
+  while (!h.platform.ClosePending()) EXPECT_EQ(h.platform.MouseButtons(), 1);
+  h.platform.GetKeyboard().Push("b");
+  h.platform.GetMouse().AddMotion(5, 0);
+  EXPECT_EQ(h.platform.ReadKey(), "\x1b");
+  EXPECT_EQ(h.platform.ReadKey(), "\x1b");
+  EXPECT_EQ(h.platform.MouseButtons(), 0);
+  EXPECT_EQ(h.platform.MouseMotion(), std::make_pair(0, 0));
+  EXPECT_TRUE(h.platform.TakeCloseRequest());
+  EXPECT_FALSE(h.platform.TakeCloseRequest());
+  EXPECT_EQ(h.platform.ReadKey(), "b");
+  EXPECT_EQ(h.platform.MouseButtons(), 1);  // held all along: reported again
+}
+
 TEST(HeadlessSnapshots, SnapAndDumpRecordTheScreenWhenTheProgramWaitsThere) {
   std::string dump1 = TempPath("first.dmp"), dump2 = TempPath("second.dmp"), snap = TempPath("second.png");
   Harness h("dump " + dump1 + "\nkey a\ndump " + dump2 + "\nsnap " + snap + "\n");

@@ -69,13 +69,14 @@ TEST(ScriptParse, EachKeyAndEachTypedCharacterIsAStepOfItsOwn) {
       "buttons 3\n"
       "wait 250\n"
       "snap out/screen one.png  \n"
-      "dump screen.dmp\n");
+      "dump screen.dmp\n"
+      "close \n");
   std::vector<ScriptStep> expected = {
       Step(ScriptStepKind::Key, 3), Step(ScriptStepKind::Key, 3), Step(ScriptStepKind::Key, 3),
       Step(ScriptStepKind::Key, 5), Step(ScriptStepKind::Key, 5), Step(ScriptStepKind::Key, 5),
       Step(ScriptStepKind::Key, 6), Step(ScriptStepKind::Key, 6), Step(ScriptStepKind::Mouse, 7),
       Step(ScriptStepKind::Buttons, 8), Step(ScriptStepKind::Wait, 9), Step(ScriptStepKind::Snap, 10),
-      Step(ScriptStepKind::Dump, 11),
+      Step(ScriptStepKind::Dump, 11), Step(ScriptStepKind::Close, 12),
   };
   const char* keys[] = {"\r", "F1", "y", "a", " ", "b", " ", "x"};
   for (int i = 0; i < 8; ++i) expected[static_cast<std::size_t>(i)].keyText = i == 1 ? Ext(59) : keys[i];
@@ -123,6 +124,7 @@ TEST(ScriptParse, ABadLineIsReportedWithItsNumber) {
       {"dump   \n", 1, "dump needs"},
       {"# fine\nclick 3 4\n", 2, "unknown command \"click\""},
       {"Key a\n", 1, "unknown command"},
+      {"close now\n", 1, "close takes nothing"},
   };
   for (const BadLine& c : cases) {
     try {
@@ -155,7 +157,8 @@ TEST(ScriptLoad, ReadsTheFileItIsGiven) {
 }
 
 TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
-  ScriptPlayer player = ScriptPlayer::Parse("key a F1\nmouse 3 -4\nmouse 1 1\nbuttons 5\nwait 7\nsnap s.png\ndump d\n");
+  ScriptPlayer player =
+      ScriptPlayer::Parse("key a F1\nmouse 3 -4\nmouse 1 1\nbuttons 5\nwait 7\nsnap s.png\ndump d\nclose\n");
   InputDevices devices;
   Keyboard& keyboard = devices.keyboard;
   Mouse& mouse = devices.mouse;
@@ -164,7 +167,7 @@ TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
                     [&](const std::string& f) { calls.push_back("snap " + f); },
                     [&](const std::string& f) { calls.push_back("dump " + f); }};
 
-  EXPECT_EQ(player.Remaining(), 8u);
+  EXPECT_EQ(player.Remaining(), 9u);
   ASSERT_TRUE(player.ApplyNext(devices, hooks));
   EXPECT_EQ(keyboard.Size(), 1u);  // one key per step
   ASSERT_TRUE(player.ApplyNext(devices, hooks));
@@ -179,6 +182,7 @@ TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
   while (player.ApplyNext(devices, hooks)) {
   }
   EXPECT_THAT(calls, ::testing::ElementsAre("wait 7", "snap s.png", "dump d"));
+  EXPECT_TRUE(devices.closeRequested);
   EXPECT_TRUE(player.Exhausted());
   EXPECT_FALSE(player.ApplyNext(devices, hooks));
 }
