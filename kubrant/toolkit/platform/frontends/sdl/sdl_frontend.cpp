@@ -28,13 +28,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
 
-#include "kubrant/toolkit/platform/errors.h"
 #include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
 #include "kubrant/toolkit/platform/frontends/sdl/picture_scaler.h"
