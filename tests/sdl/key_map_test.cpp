@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "kubrant/toolkit/platform/frontends/host_frontend.h"
-
 namespace kubrant::platform::sdl {
 namespace {
 
@@ -161,50 +159,6 @@ TEST(KeyMapTest, OnlyPlainTypingLetsTextInputThrough) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(MapKeyDown(c.key, c.scancode, c.mods).suppressesText, c.suppresses) << c.what;
-}
-
-TEST(KeyMapTest, TextInputGivesOneKeyPerCharacterInCodePage437) {
-  EXPECT_EQ(MapTextInput("a"), std::vector<std::string>{"a"});
-  EXPECT_EQ(MapTextInput("A~!"), (std::vector<std::string>{"A", "~", "!"}));
-  // Layout characters the PC set has: e acute 0x82, German sharp s 0xE1, pound 0x9C.
-  EXPECT_EQ(MapTextInput("\xC3\xA9\xC3\x9F\xC2\xA3"),
-            (std::vector<std::string>{Chr(0x82), Chr(0xE1), Chr(0x9C)}));
-  // Characters it lacks (euro sign, an emoji) and control characters give nothing.
-  EXPECT_TRUE(MapTextInput("\xE2\x82\xAC").empty());
-  EXPECT_TRUE(MapTextInput("\xF0\x9F\x98\x80").empty());
-  EXPECT_TRUE(MapTextInput("\r\t\x7f").empty());
-  // Broken UTF-8 loses only the broken bytes.
-  EXPECT_EQ(MapTextInput("\xC3"
-                         "b\x80"
-                         "c"),
-            (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(MapTextInput("x\xE2\x82"), std::vector<std::string>{"x"});
-}
-
-TEST(KeyMapTest, EveryPrintableAsciiCharacterMapsToItself) {
-  for (char32_t c = 32; c < 127; ++c) EXPECT_EQ(UnicodeToCp437(c), static_cast<std::uint8_t>(c));
-  // The whole upper half maps back to distinct codes.
-  int found = 0;
-  for (char32_t c = 0xA0; c < 0x2600; ++c)
-    if (auto code = UnicodeToCp437(c)) {
-      EXPECT_GE(*code, 0x80);
-      ++found;
-    }
-  EXPECT_EQ(found, 128);
-}
-
-TEST(KeyMapTest, CodePage437TextGoesToTheTerminalAsUtf8) {
-  EXPECT_EQ(Cp437ToUtf8('A'), "A");
-  EXPECT_EQ(Cp437ToUtf8(0x82), "\xC3\xA9");      // e acute
-  EXPECT_EQ(Cp437ToUtf8(0xDB), "\xE2\x96\x88");  // full block
-  EXPECT_EQ(Cp437ToUtf8(0), " ");
-  EXPECT_EQ(Cp437ToUtf8(7), " ");
-  // Every character of the upper half comes back to its code.
-  for (int code = 0x80; code <= 0xFF; ++code) {
-    const auto keys = MapTextInput(Cp437ToUtf8(static_cast<std::uint8_t>(code)));
-    ASSERT_EQ(keys.size(), 1u) << code;
-    EXPECT_EQ(static_cast<unsigned char>(keys[0][0]), code);
-  }
 }
 
 }  // namespace

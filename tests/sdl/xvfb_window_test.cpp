@@ -326,6 +326,18 @@ class XvfbWindowTest : public testing::Test {
     probe_ = Spawn({KUBRANT_PROGRAM}, env, -1, folder.empty() ? dir_ : folder);
   }
 
+  // A screenshot once the window has stopped changing: two in a row the same.
+  Image SettledScreenshot(const std::string& name) const {
+    Image last = Screenshot(name);
+    for (int i = 0; i < 50; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      Image next = Screenshot(name);
+      if (next.width > 0 && next.rgb == last.rgb) return next;
+      last = std::move(next);
+    }
+    return last;
+  }
+
   // What a window manager sends when the window's close button is clicked.
   void RequestClose() const {
     ASSERT_EQ(std::system(("DISPLAY=" + display_ + " " + KUBRANT_CLOSE_WINDOW + " " + window_).c_str()), 0);
@@ -758,11 +770,12 @@ TEST_F(XvfbWindowTest, ClosingTheWindowAsksTheQuitQuestion) {
   window_ = VisibleWindow(true);
   ASSERT_FALSE(window_.empty());
   Shell("xdotool windowfocus --sync " + window_);
-  const Image editor = ScreenshotWhen("editor", [](const Image& i) { return i.width == 640; });
+  const Image editor = SettledScreenshot("editor");
   ASSERT_EQ(editor.width, 640);
 
   RequestClose();
-  const Image question = ScreenshotWhen("question", [&](const Image& i) { return i.rgb != editor.rgb; });
+  ScreenshotWhen("question", [&](const Image& i) { return i.rgb != editor.rgb; });
+  const Image question = SettledScreenshot("question");
   ASSERT_NE(question.rgb, editor.rgb) << "no question came";
   // The quit picture sits in the middle of the screen, (104, 88) to (216, 120), with its title
   // bar at the top.

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "kubrant/toolkit/platform/cp437_table.h"
 #include "kubrant/toolkit/platform/errors.h"
+#include "kubrant/toolkit/platform/frontends/host_text.h"
 #include "kubrant/toolkit/platform/snapshot.h"
 
 namespace kubrant::platform {
@@ -146,37 +146,6 @@ void HostFrontend::LiveIdle(InputDevices& devices, const Screen& screen) {
   }
   WaitForHostEvent(IdleWaitLimitMs(screen));
   TakeHostEvents(devices);
-}
-
-std::string Cp437ToUtf8(std::uint8_t code) {
-  if (code < 32 || code == 127) return " ";
-  if (code < 128) return std::string(1, static_cast<char>(code));
-  const char32_t c = kCp437ToUnicode[code];
-  std::string out;
-  if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (c & 0x3F));
-  return out;
-}
-
-std::vector<std::string> MessageLines(const Screen& screen) {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= Screen::kTextRows; ++row) {
-    std::string line;
-    for (int column = 1; column <= Screen::kTextColumns; ++column)
-      line += Cp437ToUtf8(screen.Cell(row, column).character);
-    line.erase(line.find_last_not_of(' ') + 1);
-    rows.push_back(line);
-  }
-  std::size_t first = 0, last = rows.size();
-  while (first < last && rows[first].empty()) ++first;
-  while (last > first && rows[last - 1].empty()) --last;
-  return {rows.begin() + static_cast<std::ptrdiff_t>(first),
-          rows.begin() + static_cast<std::ptrdiff_t>(last)};
 }
 
 }  // namespace kubrant::platform

@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "kubrant/toolkit/platform/frontend.h"
 #include "kubrant/toolkit/platform/host_settings.h"
@@ -125,12 +124,5 @@ class HostFrontend : public Frontend {
   int quickPolls_ = 0;
   int roundPolls_ = 0;
 };
-
-// The text screen a program ends on as lines for a terminal (UTF-8): its rows from the first to
-// the last that is not blank, each without its trailing blanks.
-std::vector<std::string> MessageLines(const Screen& screen);
-
-// A code page 437 character as UTF-8; control characters as a blank.
-std::string Cp437ToUtf8(std::uint8_t code);
 
 }  // namespace kubrant::platform

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "kubrant/toolkit/platform/cp437_table.h"
 #include "kubrant/toolkit/platform/key_codes.h"
 
 namespace kubrant::platform::sdl {
@@ -209,53 +208,6 @@ KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifi
     return Swallowed();
   }
   return Nothing();
-}
-
-std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
-  if (c >= 32 && c < 127) return static_cast<std::uint8_t>(c);
-  if (c < 0xA0) return std::nullopt;  // control characters, DEL
-  for (std::size_t i = 0x80; i < kCp437ToUnicode.size(); ++i)
-    if (kCp437ToUnicode[i] == c) return static_cast<std::uint8_t>(i);
-  return std::nullopt;
-}
-
-std::vector<std::string> MapTextInput(std::string_view utf8) {
-  std::vector<std::string> keys;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-      length = 1;
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      c = lead & 0x07;
-    } else {
-      ++i;  // a stray continuation byte
-      continue;
-    }
-    bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (b & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    if (auto code = UnicodeToCp437(c)) keys.push_back(std::string(1, static_cast<char>(*code)));
-  }
-  return keys;
 }
 
 }  // namespace kubrant::platform::sdl

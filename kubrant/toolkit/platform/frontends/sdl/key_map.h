@@ -4,8 +4,8 @@
 // extended keys a zero byte plus the scan code (arrows, Home, End, PgUp, PgDn, Ins, Del, F1..F12
 // with Shift, Ctrl and Alt).
 //
-// Printable characters come from SDL text input, so the user's keyboard layout decides them; a
-// key press is mapped here only when it gives no text of its own. Pure functions, so they can be
+// Printable characters come from SDL text input (MapTextInput, host_text.h), so the user's
+// keyboard layout decides them; a key press is mapped here only when it gives no text of its own. Pure functions, so they can be
 // checked as a table without a window.
 
 #include <SDL.h>
@@ -13,8 +13,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace kubrant::platform::sdl {
 
@@ -31,11 +29,5 @@ struct KeyPress {
 // keypad is read by position so that NumLock decides between digits and cursor keys.
 KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifiers);
 
-// One SDL text-input event (UTF-8): one key text per character the PC character set (code page
-// 437) has; other characters and control characters give nothing.
-std::vector<std::string> MapTextInput(std::string_view utf8);
-
-// The code page 437 code of a Unicode character, or nothing when the set lacks it.
-std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint);
 
 }  // namespace kubrant::platform::sdl

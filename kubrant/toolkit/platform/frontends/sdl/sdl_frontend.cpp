@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "kubrant/toolkit/platform/font.h"
+#include "kubrant/toolkit/platform/frontends/host_text.h"
 #include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
 #include "kubrant/toolkit/platform/frontends/sdl/picture_scaler.h"
 #include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
@@ -575,7 +576,7 @@ class SdlFrontend::Impl {
           break;
         }
         if (lastKeyWasRepeat_ && keyboard.Size() >= kRepeatLimit) break;
-        for (std::string& key : sdl::MapTextInput(event.text.text)) keyboard.Push(std::move(key));
+        for (std::string& key : MapTextInput(event.text.text)) keyboard.Push(std::move(key));
         break;
       case SDL_MOUSEBUTTONDOWN:
         HandleButton(event.button, true, mouse);
