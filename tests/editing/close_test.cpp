@@ -34,8 +34,8 @@ TEST(Close, OnTheTitleScreensEndsTheProgramAsTheQuitQuestionsYesDoes) {
 
 TEST(Close, OnTheEditingScreenAsksTheQuitQuestionAndNLeavesEverythingAsItWas) {
   SKIP_WITHOUT_DATA_FILES();
-  const Session s(std::string(kToEditor) +
-                  "key Enter Right PgUp Enter\ndump before.dump\nclose\n" + kAskedAndNo +
+  const Session s(std::string(kToEditor) + "key Enter Right PgUp Enter\ndump before.dump\nclose\n" +
+                  kAskedAndNo +
                   // A second close while the question is up is no answer; Y then ends it.
                   "close\ndump question-again.dump\nclose\nclose\ndump question-3.dump\nkey y\n");
   ASSERT_EQ(s.Status(), 0) << s.Output();
@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, CloseIn, ::testing::ValuesIn(kOpenScreens),
 // when it is done, and the print file is whole.
 TEST(Close, DuringAPrintWaitsUntilThePrintIsDone) {
   SKIP_WITHOUT_DATA_FILES();
-  const std::string start = std::string(kToEditor) + "key Enter\nkey F8 Down Down Down Down Enter\n";
+  const std::string start =
+      std::string(kToEditor) + "key Enter\nkey F8 Down Down Down Down Enter\n";
   const Session printed(start + "key F10\n" + kAskedAndNo);
   const Session closed(start + "close\n" + kAskedAndNo);
   ASSERT_EQ(printed.Status(), 0) << printed.Output();

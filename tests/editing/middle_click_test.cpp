@@ -21,7 +21,8 @@ class HelpMiddleClick : public ::testing::TestWithParam<Opener> {};
 
 TEST_P(HelpMiddleClick, ThatClosesHelpDoesNotReachTheScreenThatOpenedIt) {
   SKIP_WITHOUT_DATA_FILES();
-  const std::string open = std::string("key Enter\nkey Enter\nkey Enter\n") + GetParam().open + "\n";
+  const std::string open =
+      std::string("key Enter\nkey Enter\nkey Enter\n") + GetParam().open + "\n";
   // The same lines either way, so the mouse driver is there in both runs.
   const Session clicked(open + "buttons 4\nbuttons 0\ndump after.dump\n");
   const Session escaped(open + "buttons 0\nkey Esc\ndump after.dump\n");

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 
 // The shipped data files, or the folder KUBRANT_DATA names (to try data files not yet committed).
 inline const fs::path kData = std::getenv("KUBRANT_DATA") != nullptr
-                           ? fs::path(std::getenv("KUBRANT_DATA"))
-                           : support::ShippedData();
+                                  ? fs::path(std::getenv("KUBRANT_DATA"))
+                                  : support::ShippedData();
 
 // The raw dump of the graphics screen: "G", 64000 colour numbers, 16 palette values.
 struct Dump {

@@ -57,8 +57,8 @@ class FakeHost : public HostFrontend {
 
 struct LiveHost : ::testing::Test {
   explicit LiveHost(std::optional<std::string> script = std::nullopt)
-      : host(settings, script ? std::optional<ScriptPlayer>(ScriptPlayer::Parse(*script))
-                              : std::nullopt),
+      : host(settings,
+             script ? std::optional<ScriptPlayer>(ScriptPlayer::Parse(*script)) : std::nullopt),
         platform(host, settings) {}
 
   std::string NextKey() {

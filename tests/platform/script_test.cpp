@@ -157,8 +157,8 @@ TEST(ScriptLoad, ReadsTheFileItIsGiven) {
 }
 
 TEST(ScriptPlayer, AppliesOneStepAtATimeToTheDevicesAndTheHooks) {
-  ScriptPlayer player =
-      ScriptPlayer::Parse("key a F1\nmouse 3 -4\nmouse 1 1\nbuttons 5\nwait 7\nsnap s.png\ndump d\nclose\n");
+  ScriptPlayer player = ScriptPlayer::Parse(
+      "key a F1\nmouse 3 -4\nmouse 1 1\nbuttons 5\nwait 7\nsnap s.png\ndump d\nclose\n");
   InputDevices devices;
   Keyboard& keyboard = devices.keyboard;
   Mouse& mouse = devices.mouse;

@@ -120,7 +120,6 @@ TEST(SnapshotPng, TextModeDrawsEachCellWithThe8x16CharacterSet) {
   std::remove(path.c_str());
 }
 
-
 // The screenshot is the picture at 4:3: every emulated pixel a whole 5 x 6 block, never blended
 // with its neighbours.
 TEST(SnapshotPng, TheScreenshotShowsEveryPixelAsAnExactBlockAtFourToThree) {

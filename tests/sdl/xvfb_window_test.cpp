@@ -318,7 +318,9 @@ class XvfbWindowTest : public testing::Test {
   // environment given (a script, end files); it does not wait for the window to show.
   void StartEditor(const std::vector<std::string>& extraEnv, const fs::path& folder = {}) {
     log_ = dir_ / "unused.log";
-    std::vector<std::string> env = {Env(), "KUBRANT_VIDEO=sdl", "KUBRANT_SCALE=2",
+    std::vector<std::string> env = {Env(),
+                                    "KUBRANT_VIDEO=sdl",
+                                    "KUBRANT_SCALE=2",
                                     "SDL_AUDIODRIVER=dummy",
                                     "KUBRANT_DATA=" + std::string(KUBRANT_SOURCE_DIR) + "/data",
                                     WithoutLeakReports()};
@@ -340,7 +342,9 @@ class XvfbWindowTest : public testing::Test {
 
   // What a window manager sends when the window's close button is clicked.
   void RequestClose() const {
-    ASSERT_EQ(std::system(("DISPLAY=" + display_ + " " + KUBRANT_CLOSE_WINDOW + " " + window_).c_str()), 0);
+    ASSERT_EQ(
+        std::system(("DISPLAY=" + display_ + " " + KUBRANT_CLOSE_WINDOW + " " + window_).c_str()),
+        0);
   }
 
   // The whole display, as a window manager's absence leaves it.
@@ -510,7 +514,7 @@ TEST_F(XvfbWindowTest, AResizedWindowKeepsThePictureWholeAndF12SavesIt) {
   const Image saved = ReadPngFile(shot);
   ASSERT_EQ(saved.width, 1600);
   ASSERT_EQ(saved.height, 1200);
-  EXPECT_EQ(Show(saved.At(5 * 20, 0)), Show(blue));       // bar 1's first block
+  EXPECT_EQ(Show(saved.At(5 * 20, 0)), Show(blue));         // bar 1's first block
   EXPECT_EQ(Show(saved.At(5 * 20 - 1, 599)), Show(black));  // bar 0's last, row 99's last line
   EXPECT_EQ(Show(saved.At(0, 600)), Show(white));           // row 100 starts at 6 x 100
   EXPECT_EQ(Show(saved.At(1599, 1199)), Show(black));
@@ -712,8 +716,8 @@ TEST_F(XvfbWindowTest, ScriptsGiveTheSameFilesInTheWindowAsHeadless) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(c.script.find("snap "), std::string::npos);
-    const kubrant::support::ProgramSession headless(dir_ / "headless", c.script, data,
-                                                    KUBRANT_PROGRAM, " KUBRANT_DUMP_AT_END=end.dump");
+    const kubrant::support::ProgramSession headless(
+        dir_ / "headless", c.script, data, KUBRANT_PROGRAM, " KUBRANT_DUMP_AT_END=end.dump");
     ASSERT_EQ(headless.Status(), 0) << headless.File("output.txt");
 
     const fs::path folder = dir_ / "window";
@@ -723,7 +727,8 @@ TEST_F(XvfbWindowTest, ScriptsGiveTheSameFilesInTheWindowAsHeadless) {
     StartEditor({"KUBRANT_SCRIPT=session.script", "KUBRANT_DUMP_AT_END=end.dump",
                  "KUBRANT_DRIVES=C=" + folder.string()},
                 folder);
-    ASSERT_TRUE(WaitUntil([&] { return fs::exists(folder / "end.dump"); }, std::chrono::seconds(30)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return fs::exists(folder / "end.dump"); }, std::chrono::seconds(30)))
         << "the script did not run out in the window: " << ReadHostFile(folder / "stderr.txt");
 
     int compared = 0;
@@ -817,9 +822,9 @@ TEST_F(XvfbWithoutWindowManagerTest, FullscreenCoversTheDisplayAndGoesBackToTheW
   ASSERT_EQ(d.height, 1080);
   EXPECT_EQ(Show(d.At(320 + 80, 60)), Show(blue));  // bar 1, top row
   EXPECT_EQ(Show(d.At(320 + 80, 59)), Show(black));
-  EXPECT_EQ(Show(d.At(1599, 60)), Show(white));     // bar 15, top-right corner
+  EXPECT_EQ(Show(d.At(1599, 60)), Show(white));  // bar 15, top-right corner
   EXPECT_EQ(Show(d.At(1600, 60)), Show(black));
-  EXPECT_EQ(Show(d.At(320, 1019)), Show(white));    // bottom-left corner
+  EXPECT_EQ(Show(d.At(320, 1019)), Show(white));  // bottom-left corner
   EXPECT_EQ(Show(d.At(320, 1020)), Show(black));
   EXPECT_EQ(Show(d.At(319, 1019)), Show(black));
 

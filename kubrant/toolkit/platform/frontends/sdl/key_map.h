@@ -5,8 +5,8 @@
 // with Shift, Ctrl and Alt).
 //
 // Printable characters come from SDL text input (MapTextInput, host_text.h), so the user's
-// keyboard layout decides them; a key press is mapped here only when it gives no text of its own. Pure functions, so they can be
-// checked as a table without a window.
+// keyboard layout decides them; a key press is mapped here only when it gives no text of its own.
+// Pure functions, so they can be checked as a table without a window.
 
 #include <SDL.h>
 
@@ -28,6 +28,5 @@ struct KeyPress {
 // One SDL key-down event. key follows the keyboard layout, scancode the physical position; the
 // keypad is read by position so that NumLock decides between digits and cursor keys.
 KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifiers);
-
 
 }  // namespace kubrant::platform::sdl

@@ -745,11 +745,10 @@ class SdlFrontend::Impl {
     std::fprintf(stderr, "kubrant: no free screenshot name left in this folder\n");
   }
 
-
   HostSettings settings_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Rect windowed_{};  // the window's place and size before fullscreen
+  SDL_Rect windowed_{};             // the window's place and size before fullscreen
   SDL_Texture* picture_ = nullptr;  // the picture at its window size
   sdl::PictureScaler scaler_;
   int scaledSourceWidth_ = 0, scaledSourceHeight_ = 0;
@@ -784,7 +783,8 @@ std::unique_ptr<SdlFrontend> SdlFrontend::Create(const HostSettings& settings) {
   if (settings.script) script = ScriptPlayer::Load(*settings.script);
   auto impl = std::make_unique<Impl>(settings);
   if (!impl->Open()) return nullptr;
-  return std::unique_ptr<SdlFrontend>(new SdlFrontend(settings, std::move(script), std::move(impl)));
+  return std::unique_ptr<SdlFrontend>(
+      new SdlFrontend(settings, std::move(script), std::move(impl)));
 }
 
 SdlFrontend::SdlFrontend(const HostSettings& settings, std::optional<ScriptPlayer> script,
@@ -802,7 +802,9 @@ void SdlFrontend::HostSleepMs(std::uint64_t ms) { impl_->Sleep(ms, LastPolledScr
 void SdlFrontend::PlayTone(std::uint64_t hostStartMs, double frequencyHz, double durationMs) {
   impl_->QueueTone(hostStartMs, frequencyHz, durationMs);
 }
-std::uint32_t SdlFrontend::IdleWaitLimitMs(const Screen& screen) { return impl_->IdleWaitMs(screen); }
+std::uint32_t SdlFrontend::IdleWaitLimitMs(const Screen& screen) {
+  return impl_->IdleWaitMs(screen);
+}
 void SdlFrontend::HostIdle() { impl_->MaintainAudio(); }
 void SdlFrontend::KeepMessageUp(const Screen& screen) { impl_->ShowUntilDismissed(screen); }
 void SdlFrontend::CloseHost() { impl_->Close(); }
