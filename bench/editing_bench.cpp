@@ -53,6 +53,35 @@ void BM_PlaceBlockMiddleOfFullGrid(benchmark::State& bench) {
 }
 BENCHMARK(BM_PlaceBlockMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 
+// Del on the middle cell; Enter puts it back between the timed erases.
+void BM_EraseBlockMiddleOfFullGrid(benchmark::State& bench) {
+  FullGrid g;
+  for (auto _ : bench) {
+    model::EraseBlock(*g.state, *g.platform);
+    benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
+    bench.PauseTiming();
+    model::PlaceBlock(*g.state, *g.platform);
+    bench.ResumeTiming();
+  }
+  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+}
+BENCHMARK(BM_EraseBlockMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
+
+// Enter on the emptied middle cell; Del empties it again between the timed places.
+void BM_PlaceBlockOnEmptyMiddleOfFullGrid(benchmark::State& bench) {
+  FullGrid g;
+  model::EraseBlock(*g.state, *g.platform);
+  for (auto _ : bench) {
+    model::PlaceBlock(*g.state, *g.platform);
+    benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
+    bench.PauseTiming();
+    model::EraseBlock(*g.state, *g.platform);
+    bench.ResumeTiming();
+  }
+  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+}
+BENCHMARK(BM_PlaceBlockOnEmptyMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
+
 // Del and Enter again: the cell leaves and rejoins its counts.
 void BM_EraseAndPlaceMiddleOfFullGrid(benchmark::State& bench) {
   FullGrid g;

@@ -1,5 +1,4 @@
-// The 3D view's redraws: the whole view of a full grid and of a sparse model, and the repair
-// after one block of a full grid changed. Uses the shipped KUBRANT.DT2 (and KUBRANT.DT1) when
+// The 3D view's redraws: the whole view of a full grid and of a sparse model, and one block. Uses the shipped KUBRANT.DT2 (and KUBRANT.DT1) when
 // they are in data/, else a synthetic cube string of the same kind and length.
 
 #include <benchmark/benchmark.h>
@@ -90,19 +89,6 @@ void BM_RedrawAll500Blocks(benchmark::State& bench) {
   Label(bench, v);
 }
 BENCHMARK(BM_RedrawAll500Blocks)->Unit(benchmark::kMicrosecond);
-
-void BM_RedrawFromMiddleOfFullGrid(benchmark::State& bench) {
-  View v;
-  v.FullGrid();
-  model::RedrawAll(*v.state, *v.platform);
-  for (auto _ : bench) {
-    model::RedrawFrom(*v.state, *v.platform, 9, 5, 9);
-    benchmark::DoNotOptimize(v.platform->GetScreen().pixels.data());
-  }
-  bench.counters["cells"] = v.state->blockDrawing.cellsRedrawn;
-  Label(bench, v);
-}
-BENCHMARK(BM_RedrawFromMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawBlockAtCube(benchmark::State& bench) {
   View v;

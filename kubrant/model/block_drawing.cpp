@@ -1,13 +1,5 @@
-// Block drawing and the incremental repair of the view.
-//
-// There is no depth buffer: a nearer block hides a farther one only because it is drawn later.
-// RedrawFrom therefore redraws a changed cell and then, breadth first, every cell that can
-// overlap it from the front (to the right, above, above-right, one row nearer), each cell at
-// most once. A cell two rows nearer is reached through the empty cell between them, which is
-// queued and drawn as nothing so that its own neighbours are looked at. The repair is only as
-// wide as these rules: a nearer block that touches the cell only across a diagonal (one row
-// nearer and one up or to the right, with the cells between empty) is not redrawn, and the next
-// full redraw puts it right, as it does for the blocks behind an erased one.
+// Block drawing: a shape's drawing string with the block's colours filled in, put on the screen
+// as a sprite wherever that gives the same pixels, and where the image lies, for the view repair.
 
 #include "kubrant/model/block_drawing.h"
 
@@ -225,6 +217,11 @@ void MakeSprite(BlockSprite& sprite, const std::string& drawing) {
       x = end;
     }
   }
+  PixelRect bounds;
+  for (const SpriteRun& run : sprite.runs) {
+    bounds = Hull(bounds, PixelRect::Of(run.dx, run.dy, run.dx + run.length - 1, run.dy));
+  }
+  sprite.bounds = bounds;
   sprite.penDx = onBlack.penX - kScratchX;
   sprite.penDy = onBlack.penY - kScratchY;
   sprite.finalColour = onBlack.colour;
@@ -251,6 +248,11 @@ const BlockSprite* SpriteFor(BlockDrawingState& scratch, int shape, int colour,
     MakeSprite(sprite, work);
   }
   return sprite.kind == BlockSprite::Kind::Made ? &sprite : nullptr;
+}
+
+// Where a glyph put at a block's reference point (px, py) lies.
+PixelRect GlyphRect(const platform::ImageBuffer& glyph, int px, int py) {
+  return PixelRect::Of(px + 2, py - 7, px + 2 + glyph.Width() - 1, py - 7 + glyph.Height() - 1);
 }
 
 bool SpriteApplies(const platform::Platform& platform, int px, int py) {
@@ -288,12 +290,13 @@ inline void CopyRun(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
 
 void PutSprite(platform::Platform& platform, const BlockSprite& sprite, int px, int py) {
   platform::Screen& screen = platform.GetScreen();
+  const platform::Screen::Clip& clip = screen.clip;
   for (const SpriteRun& run : sprite.runs) {
     const int y = py + run.dy;
-    if (y < 0 || y >= platform::Screen::kHeight) continue;
+    if (y < clip.top || y > clip.bottom) continue;
     const int left = px + run.dx;
-    const int x0 = std::max(left, 0);
-    const int x1 = std::min(left + run.length, platform::Screen::kWidth);
+    const int x0 = std::max(left, clip.left);
+    const int x1 = std::min(left + run.length, clip.right + 1);
     if (x0 >= x1) continue;
     CopyRun(&screen.Pixel(x0, y), sprite.colours.data() + run.first + (x0 - left),
             static_cast<std::size_t>(x1 - x0));
@@ -307,9 +310,10 @@ void PutSprite(platform::Platform& platform, const BlockSprite& sprite, int px, 
 
 }  // namespace
 
-void DrawBlockAt(ProgramState& state, platform::Platform& platform, int px, int py, int blockCode,
-                 int blockColour) {
+BlockImage DrawBlockAt(ProgramState& state, platform::Platform& platform, int px, int py,
+                       int blockCode, int blockColour) {
   const BlockLook look = BlockLookOf(blockCode, blockColour);
+  BlockImage image;
   platform.MovePen(px, py);
   const std::string& drawing = state.shapes.ShapeDrawing[static_cast<std::size_t>(look.shape)];
   if (!drawing.empty()) {
@@ -319,17 +323,43 @@ void DrawBlockAt(ProgramState& state, platform::Platform& platform, int px, int 
         SpriteFor(state.blockDrawing, look.shape, look.colour, drawing, record);
     if (sprite != nullptr && SpriteApplies(platform, px, py)) {
       PutSprite(platform, *sprite, px, py);
+      image.rect = sprite->bounds.Shifted(px, py);
     } else {
       std::string& work = state.blockDrawing.workingDrawing;
       work.assign(drawing);
       FillColourFields(work, record);
+      image.bounded = false;
       platform.DrawCommands(work);
     }
   }
   if (look.glyph != 0) {
-    platform.PutImage(px + 2, py - 7, state.glyphs.picture[static_cast<std::size_t>(look.glyph)],
-                      platform::RasterOp::Xor);
+    const platform::ImageBuffer& glyph = state.glyphs.picture[static_cast<std::size_t>(look.glyph)];
+    platform.PutImage(px + 2, py - 7, glyph, platform::RasterOp::Xor);
+    image.rect = Hull(image.rect, GlyphRect(glyph, px, py));
   }
+  return image;
+}
+
+BlockImage BlockImageAt(ProgramState& state, const platform::Platform& platform, int px, int py,
+                        int blockCode, int blockColour) {
+  const BlockLook look = BlockLookOf(blockCode, blockColour);
+  BlockImage image;
+  const std::string& drawing = state.shapes.ShapeDrawing[static_cast<std::size_t>(look.shape)];
+  if (!drawing.empty()) {
+    const ColourRecordEntry& record =
+        state.colours.ColourRecord[static_cast<std::size_t>(look.colour)];
+    const BlockSprite* sprite =
+        SpriteFor(state.blockDrawing, look.shape, look.colour, drawing, record);
+    if (sprite != nullptr && SpriteApplies(platform, px, py)) {
+      image.rect = sprite->bounds.Shifted(px, py);
+    } else {
+      image.bounded = false;
+    }
+  }
+  if (look.glyph != 0) {
+    image.rect = Hull(image.rect, GlyphRect(state.glyphs.picture[static_cast<std::size_t>(look.glyph)], px, py));
+  }
+  return image;
 }
 
 void DrawCell(ProgramState& state, platform::Platform& platform, int x, int y, int z) {
@@ -338,46 +368,11 @@ void DrawCell(ProgramState& state, platform::Platform& platform, int x, int y, i
               cell.blockColour);
 }
 
-void RedrawFrom(ProgramState& state, platform::Platform& platform, int x0, int y0, int z0) {
-  BlockDrawingState& scratch = state.blockDrawing;
-  RedrawQueue& queue = scratch.redrawQueue;
-  auto& visited = scratch.visited;
-  const ModelGrid& grid = state.model.grid;
-  queue.QueueReset();
-  std::fill(visited.begin(), visited.end(), false);
-  scratch.cellsRedrawn = 0;
-  if (!InGrid(x0, y0, z0)) return;
-
-  auto occupied = [&](int x, int y, int z) {
-    return grid.blockCode[ModelGrid::Index(x, y, z)] != 0;
-  };
-  auto seen = [&](int x, int y, int z) { return visited[ModelGrid::Index(x, y, z)]; };
-  auto take = [&](int x, int y, int z) {
-    visited[ModelGrid::Index(x, y, z)] = true;
-    queue.QueuePut(x, y, z);
-  };
-  auto follow = [&](int x, int y, int z) {
-    if (InGrid(x, y, z) && occupied(x, y, z) && !seen(x, y, z)) take(x, y, z);
-  };
-
-  take(x0, y0, z0);
-  for (;;) {
-    const QueuedCell cell = queue.QueueTake();
-    if (cell.x < 0) break;
-    const int x = cell.x;
-    const int y = cell.y;
-    const int z = cell.z;
-    DrawCell(state, platform, x, y, z);
-    ++scratch.cellsRedrawn;
-
-    follow(x + 1, y, z);
-    follow(x, y + 1, z);
-    follow(x + 1, y + 1, z);
-    // The cell one row nearer is taken when it holds a block, or, empty, to pass through it to
-    // a block two rows nearer.
-    const bool nearer = z >= 1 && (occupied(x, y, z - 1) || (z >= 2 && occupied(x, y, z - 2)));
-    if (nearer && !seen(x, y, z - 1)) take(x, y, z - 1);
-  }
+std::optional<PixelRect> DrawingBounds(std::string_view drawing) {
+  BlockSprite sprite;
+  MakeSprite(sprite, std::string(drawing));
+  if (sprite.kind != BlockSprite::Kind::Made) return std::nullopt;
+  return sprite.bounds;
 }
 
 }  // namespace kubrant::model

@@ -1,8 +1,6 @@
-// Single-cell edits. A changed cell is first blanked with the erase silhouette (shape 17 in block
-// colour 0, every face in the background colour), then the new block and whatever can overlap it
-// from the front are redrawn with RedrawFrom; blocks behind stay as they are until the next full
-// redraw. The counters change exactly when a cell turns from empty to occupied or back, and a
-// count that reaches or leaves 0 updates its floor mark or mini-map dot.
+// Single-cell edits. Each one writes the cell (the counters change exactly when it turns from
+// empty to occupied or back) and leaves the picture to the view repair, which redraws what the
+// change affects, floor marks and mini-map dots included, as a full redraw would show it.
 
 #include "kubrant/model/editing.h"
 
@@ -11,6 +9,7 @@
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/picker.h"
+#include "kubrant/model/view_repair.h"
 #include "kubrant/toolkit/input_reader.h"
 
 namespace kubrant::model {
@@ -48,27 +47,11 @@ void PlaceBlockFor(ProgramState& state, platform::Platform& platform, int comman
     return;
   }
   const int newCode = glyph ? 1000 * shape + command : shape;
-  const int x = state.cursor.x;
-  const int y = state.cursor.y;
-  const int z = state.cursor.z;
   const Cell old = CellAtCursor(state);
   if (old.blockCode == newCode && old.blockColour == colour) return;
-
-  if (old.Occupied()) {
-    SetCellAtCursor(state, kEraseSilhouette, 0);
-    DrawCell(state, platform, x, y, z);
-    // The dots and the floor mark stay: the counts come back at once below.
-    RemoveCounts(state.model, x, y, z);
-  }
-  SetCellAtCursor(state, newCode, colour);
-  if (state.model.counts.ColumnCounts[x][z] == 0) {
-    MarkColumn(state, platform, x, z, true);
-    // The blocks in front of the new floor mark are drawn over it again.
-    RedrawFrom(state, platform, x, 0, z);
-  }
-  AddCounts(state.model, x, y, z);
-  RedrawFrom(state, platform, x, y, z);
-  MarkMiniMaps(state, platform, x, y, z);
+  WriteCell(state.model, state.cursor.x, state.cursor.y, state.cursor.z,
+            {static_cast<std::int16_t>(newCode), static_cast<std::int16_t>(colour)});
+  RepairView(state, platform);
   if (glyph && state.cursor.x < kGridWidth - 1) ++state.cursor.x;
 }
 
@@ -91,21 +74,8 @@ void EraseBlock(ProgramState& state, platform::Platform& platform) {
     ErrorSound(platform);
     return;
   }
-  const int x = state.cursor.x;
-  const int y = state.cursor.y;
-  const int z = state.cursor.z;
-  RemoveCounts(state.model, x, y, z);
-  const OccupancyCounts& counts = state.model.counts;
-  if (counts.ColumnCounts[x][z] == 0) {
-    ClearTopDot(state, platform, x, z);
-    MarkColumn(state, platform, x, z, false);
-    RedrawFrom(state, platform, x, 0, z);
-  }
-  if (counts.FrontCounts[x][y] == 0) ClearFrontDot(state, platform, x, y);
-  if (counts.SideCounts[z][y] == 0) ClearSideDot(state, platform, z, y);
-  SetCellAtCursor(state, kEraseSilhouette, 0);
-  RedrawFrom(state, platform, x, y, z);
-  SetCellAtCursor(state, 0, 0);
+  WriteCell(state.model, state.cursor.x, state.cursor.y, state.cursor.z, {});
+  RepairView(state, platform);
 }
 
 void PickUpBlock(ProgramState& state, platform::Platform& platform) {
@@ -137,7 +107,7 @@ void RecolourBlockAtCursor(ProgramState& state, platform::Platform& platform) {
   ToggleCursor(state, platform);
   if (!choice.accepted) return;
   SetCellAtCursor(state, cell.blockCode, choice.colour);
-  RedrawFrom(state, platform, state.cursor.x, state.cursor.y, state.cursor.z);
+  RepairView(state, platform);
 }
 
 void CycleBlockArrangement(ProgramState& state, platform::Platform& platform) {
@@ -147,7 +117,7 @@ void CycleBlockArrangement(ProgramState& state, platform::Platform& platform) {
     return;
   }
   SetCellAtCursor(state, cell.blockCode, NextArrangement(cell.blockColour));
-  RedrawFrom(state, platform, state.cursor.x, state.cursor.y, state.cursor.z);
+  RepairView(state, platform);
 }
 
 void SwapBlockShape(ProgramState& state, platform::Platform& platform) {
@@ -157,15 +127,8 @@ void SwapBlockShape(ProgramState& state, platform::Platform& platform) {
     ErrorSound(platform);
     return;
   }
-  const int x = state.cursor.x;
-  const int y = state.cursor.y;
-  const int z = state.cursor.z;
-  // The silhouette in colour 0, as placing and erasing draw it, so no outline of the old shape
-  // is left where the alternate is smaller.
-  SetCellAtCursor(state, kEraseSilhouette, 0);
-  RedrawFrom(state, platform, x, y, z);
   SetCellAtCursor(state, alternate, cell.blockColour);
-  RedrawFrom(state, platform, x, y, z);
+  RepairView(state, platform);
 }
 
 void RecolourCurrentBlock(ProgramState& state, platform::Platform& platform) {

@@ -27,6 +27,4 @@ void SwapCurrentShape(ProgramState& state, platform::Platform& platform);
 // The refused-action sound.
 void ErrorSound(platform::Platform& platform);
 
-inline constexpr int kEraseSilhouette = 17;  // the shape that blanks a block's screen area
-
 }  // namespace kubrant::model

@@ -1,6 +1,12 @@
 // The editing screen's frame and status panels, and the full redraw.
+//
+// The full redraw also records what it drew (DrawnView), and can be run again inside a clip
+// rectangle: RedrawAllWithin draws the same things in the same order but skips whatever cannot
+// reach the clip, so the view repair gets, inside any rectangle, the pixels a full redraw gives.
 
 #include "kubrant/model/panels.h"
+
+#include <optional>
 
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/toolkit/menus.h"
@@ -35,6 +41,14 @@ void TopLeftPanel(platform::Platform& platform) {
   platform.DrawLine(57, 24, 57, 41, kLight);
 }
 
+// The cell-under-cursor window showing `cell`.
+void DrawCellWindow(ProgramState& state, platform::Platform& platform, const Cell& cell) {
+  platform.FillBox(38, 24, 56, 40, kPanelGrey);
+  platform.SetPixel(40, 39, kPanelGrey);
+  platform.DrawCommands(kOccupiedColumnMark);
+  DrawBlockAt(state, platform, 40, 39, cell.blockCode, cell.blockColour);
+}
+
 void BottomRightPanel(platform::Platform& platform) {
   platform.FillBox(292, 148, 319, 199, kPanelGrey);
   platform.FillBox(254, 174, 319, 199, kPanelGrey);
@@ -47,7 +61,109 @@ void BottomRightPanel(platform::Platform& platform) {
   platform.DrawLine(254, 199, 319, 199, kShadow);
 }
 
+// Everything DrawFrame draws, with the cell window showing `window`.
+void DrawFramePictures(ProgramState& state, platform::Platform& platform, const Cell& window) {
+  platform.ClearScreen();
+  DrawFloor(state, platform);
+  TopLeftPanel(platform);
+  BottomRightPanel(platform);
+  DrawCellWindow(state, platform, window);
+  WritePanelLabel(platform, "X:  ", 23, 33, kLabelInk);
+  WritePanelLabel(platform, "Y:  ", 24, 33, kLabelInk);
+  WritePanelLabel(platform, "Z:  ", 25, 33, kLabelInk);
+  ShowCoordinates(state, platform);
+}
+
+PixelRect ClipRect(const platform::Platform& platform) {
+  const platform::Screen::Clip& clip = platform.GetScreen().clip;
+  return PixelRect::Of(clip.left, clip.top, clip.right, clip.bottom);
+}
+
+bool AnyDotWithin(const ProgramState& state, int x, int y, int z, const PixelRect& clip) {
+  return DotRect(state, FrontDot(x, y)).Intersects(clip) ||
+         DotRect(state, SideDot(z, y)).Intersects(clip) ||
+         DotRect(state, TopDot(x, z)).Intersects(clip);
+}
+
+// Where the dots of the three maps can lie.
+PixelRect MiniMapsArea(const ProgramState& state) {
+  PixelRect area;
+  for (const DotPosition at : {FrontDot(0, 0), FrontDot(kGridWidth - 1, kGridHeight - 1),
+                               SideDot(0, 0), SideDot(kGridDepth - 1, kGridHeight - 1),
+                               TopDot(0, 0), TopDot(kGridWidth - 1, kGridDepth - 1)}) {
+    area = Hull(area, DotRect(state, at));
+  }
+  return area;
+}
+
+// The dots of cell (x, y, z) that reach the clip, in MarkMiniMaps' order.
+void MarkMiniMapsWithin(ProgramState& state, platform::Platform& platform, int x, int y, int z,
+                        const PixelRect& clip) {
+  for (const DotPosition at : {FrontDot(x, y), SideDot(z, y), TopDot(x, z)}) {
+    if (DotRect(state, at).Intersects(clip)) PutDot(state, platform, Picture::OccupiedDot, at);
+  }
+}
+
+// Floor and ceiling of n / d for d > 0.
+int FloorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+int CeilDiv(int n, int d) { return -FloorDiv(-n, d); }
+
+// The occupied cells whose recorded images reach the clip, and the dots that do, in RedrawAll's
+// order. Away from the mini-maps only the cells whose projected point lies within the recorded
+// reach of the clip are looked at.
+void DrawCellsWithin(ProgramState& state, platform::Platform& platform) {
+  const PixelRect clip = ClipRect(platform);
+  if (clip.Empty()) return;
+  const DrawnView& view = state.drawnView;
+  const ModelGrid& grid = state.model.grid;
+  const bool nearMaps = clip.Intersects(MiniMapsArea(state)) || view.unboundedCells > 0;
+  const PixelRect reach = view.reach;
+  for (int z = kGridDepth - 1; z >= 0; --z) {
+    int xLow = 0, xHigh = kGridWidth - 1, yLow = 0, yHigh = kGridHeight - 1;
+    if (!nearMaps) {
+      if (reach.Empty()) return;
+      // ProjectX = 10 + 12x + 5z must lie in clip.left - reach.right .. clip.right - reach.left,
+      // ProjectY = 198 - 10y - 5z in clip.top - reach.bottom .. clip.bottom - reach.top.
+      xLow = std::max(xLow, CeilDiv(clip.left - reach.right - 10 - 5 * z, 12));
+      xHigh = std::min(xHigh, FloorDiv(clip.right - reach.left - 10 - 5 * z, 12));
+      yLow = std::max(yLow, CeilDiv(198 - 5 * z + reach.top - clip.bottom, 10));
+      yHigh = std::min(yHigh, FloorDiv(198 - 5 * z + reach.bottom - clip.top, 10));
+    }
+    for (int y = yLow; y <= yHigh; ++y) {
+      for (int x = xLow; x <= xHigh; ++x) {
+        const std::size_t i = ModelGrid::Index(x, y, z);
+        if (grid.blockCode[i] == 0) continue;
+        if (view.image[i].Intersects(clip)) {
+          DrawBlockAt(state, platform, ProjectX(x, y, z), ProjectY(x, y, z), grid.blockCode[i],
+                      grid.blockColour[i]);
+        }
+        if (nearMaps && AnyDotWithin(state, x, y, z, clip)) {
+          MarkMiniMapsWithin(state, platform, x, y, z, clip);
+        }
+      }
+    }
+  }
+}
+
+// Where the mark of column (x, z) lies: the corner pixel SetPixel leaves and the strokes.
+PixelRect MeasureColumnMark() {
+  const std::optional<PixelRect> strokes = DrawingBounds(kOccupiedColumnMark);
+  // A mark whose pixels could not be measured is taken to reach anywhere.
+  if (!strokes) return PixelRect::Of(-1000, -1000, 1000, 1000);
+  return Hull(*strokes, PixelRect::Of(0, 0, 0, 0));
+}
+
 }  // namespace
+
+PixelRect ColumnMarkRect(int x, int z) {
+  static const PixelRect mark = MeasureColumnMark();
+  return mark.Shifted(ProjectX(x, 0, z), ProjectY(x, 0, z));
+}
+
+PixelRect DotRect(const ProgramState& state, DotPosition at) {
+  const platform::ImageBuffer& dot = state.pictures[Picture::OccupiedDot];
+  return PixelRect::Of(at.x, at.y, at.x + dot.Width() - 1, at.y + dot.Height() - 1);
+}
 
 std::string FormatTwoPlaces(int value) {
   std::string digits = std::to_string(value);
@@ -63,26 +179,33 @@ void WritePanelLabel(platform::Platform& platform, std::string_view text, int ro
 }
 
 void DrawFrame(ProgramState& state, platform::Platform& platform) {
-  platform.ClearScreen();
-  DrawFloor(state, platform);
-  TopLeftPanel(platform);
-  BottomRightPanel(platform);
-  state.shownBlock.blockCode = -1;
-  ShowCellUnderCursor(state, platform);
-  WritePanelLabel(platform, "X:  ", 23, 33, kLabelInk);
-  WritePanelLabel(platform, "Y:  ", 24, 33, kLabelInk);
-  WritePanelLabel(platform, "Z:  ", 25, 33, kLabelInk);
-  ShowCoordinates(state, platform);
+  // The window is always drawn afresh, whatever it showed before.
+  const Cursor3D& c = state.cursor;
+  state.shownBlock = CellAt(state.model, c.x, c.y, c.z);
+  DrawFramePictures(state, platform, state.shownBlock);
+  // The frame alone is the whole view of an empty model; of any other, RedrawAll goes on to
+  // draw the blocks and records them.
+  DrawnView& view = state.drawnView;
+  bool empty = true;
+  for (const auto& row : state.model.counts.ColumnCounts)
+    for (const std::uint8_t n : row) empty = empty && n == 0;
+  view.known = empty;
+  view.grid = ModelGrid{};
+  view.image.fill(PixelRect{});
+  view.unboundedCells = 0;
+  view.counts = OccupancyCounts{};
 }
 
 void DrawFloor(ProgramState& state, platform::Platform& platform) {
   platform.PutImage(0, 100, state.pictures[Picture::Floor], RasterOp::Replace);
+  const bool whole = platform.GetScreen().clip.Whole();
+  const PixelRect clip = ClipRect(platform);
   const auto& columns = state.model.counts.ColumnCounts;
   for (int x = 0; x < kGridWidth; ++x) {
     for (int z = 0; z < kGridDepth; ++z) {
-      if (columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)] > 0) {
-        MarkColumn(state, platform, x, z, true);
-      }
+      if (columns[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)] == 0) continue;
+      // A mark that cannot reach the clip would draw nothing.
+      if (whole || ColumnMarkRect(x, z).Intersects(clip)) MarkColumn(state, platform, x, z, true);
     }
   }
 }
@@ -99,18 +222,6 @@ void MarkMiniMaps(ProgramState& state, platform::Platform& platform, int x, int 
   PutDot(state, platform, Picture::OccupiedDot, TopDot(x, z));
 }
 
-void ClearFrontDot(ProgramState& state, platform::Platform& platform, int x, int y) {
-  PutDot(state, platform, Picture::EmptyDot, FrontDot(x, y));
-}
-
-void ClearSideDot(ProgramState& state, platform::Platform& platform, int z, int y) {
-  PutDot(state, platform, Picture::EmptyDot, SideDot(z, y));
-}
-
-void ClearTopDot(ProgramState& state, platform::Platform& platform, int x, int z) {
-  PutDot(state, platform, Picture::EmptyDot, TopDot(x, z));
-}
-
 void ShowCurrentBlock(ProgramState& state, platform::Platform& platform) {
   platform.FillBox(318, 173, 293, 149, kPanelGrey);
   platform.SetPixel(298, 168, kPanelGrey);
@@ -123,11 +234,8 @@ void ShowCellUnderCursor(ProgramState& state, platform::Platform& platform) {
   const Cell cell = CellAt(state.model, c.x, c.y, c.z);
   Cell& shown = state.shownBlock;
   if (cell.blockCode != shown.blockCode) {
-    platform.FillBox(38, 24, 56, 40, kPanelGrey);
-    platform.SetPixel(40, 39, kPanelGrey);
-    platform.DrawCommands(kOccupiedColumnMark);
     shown = cell;
-    DrawBlockAt(state, platform, 40, 39, shown.blockCode, shown.blockColour);
+    DrawCellWindow(state, platform, shown);
   } else if (cell.blockColour != shown.blockColour) {
     // Same shape: the new colours cover the old ones exactly, so the box is not cleared.
     shown.blockColour = cell.blockColour;
@@ -149,19 +257,58 @@ void RedrawAll(ProgramState& state, platform::Platform& platform) {
   for (auto& row : counts.FrontCounts) row.fill(0);
   for (auto& row : counts.SideCounts) row.fill(0);
   const ModelGrid& grid = state.model.grid;
+  DrawnView& view = state.drawnView;
   // Back to front, bottom to top, left to right: nearer blocks are drawn over farther ones.
   for (int z = kGridDepth - 1; z >= 0; --z) {
     for (int y = 0; y < kGridHeight; ++y) {
       for (int x = 0; x < kGridWidth; ++x) {
         const std::size_t i = ModelGrid::Index(x, y, z);
         if (grid.blockCode[i] == 0) continue;
-        DrawBlockAt(state, platform, ProjectX(x, y, z), ProjectY(x, y, z), grid.blockCode[i],
-                    grid.blockColour[i]);
+        const int px = ProjectX(x, y, z);
+        const int py = ProjectY(x, y, z);
+        const BlockImage image =
+            DrawBlockAt(state, platform, px, py, grid.blockCode[i], grid.blockColour[i]);
         MarkMiniMaps(state, platform, x, y, z);
         ++counts.FrontCounts[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
         ++counts.SideCounts[static_cast<std::size_t>(z)][static_cast<std::size_t>(y)];
+        RecordDrawnCell(view, x, y, z, image, {grid.blockCode[i], grid.blockColour[i]});
       }
     }
+  }
+  view.known = true;
+}
+
+void RedrawAllWithin(ProgramState& state, platform::Platform& platform) {
+  DrawFramePictures(state, platform, state.shownBlock);
+  ShowCurrentBlock(state, platform);
+  DrawCellsWithin(state, platform);
+}
+
+void RecordDrawnCell(DrawnView& view, int x, int y, int z, const BlockImage& image,
+                     const Cell& cell) {
+  const std::size_t i = ModelGrid::Index(x, y, z);
+  const bool wasOccupied = view.grid.blockCode[i] != 0;
+  const bool wasUnbounded = wasOccupied && view.image[i] == kUnboundedImage;
+  view.unboundedCells -= wasUnbounded ? 1 : 0;
+  view.grid.blockCode[i] = cell.blockCode;
+  view.grid.blockColour[i] = cell.blockColour;
+  if (!cell.Occupied()) {
+    view.image[i] = PixelRect{};
+  } else if (!image.bounded) {
+    view.image[i] = kUnboundedImage;
+    ++view.unboundedCells;
+  } else {
+    view.image[i] = image.rect;
+    view.reach = Hull(view.reach, image.rect.Shifted(-ProjectX(x, y, z), -ProjectY(x, y, z)));
+  }
+  if (wasOccupied == cell.Occupied()) return;
+  const int step = cell.Occupied() ? 1 : -1;
+  const auto ux = static_cast<std::size_t>(x);
+  const auto uy = static_cast<std::size_t>(y);
+  const auto uz = static_cast<std::size_t>(z);
+  for (std::uint8_t* n : {&view.counts.ColumnCounts[ux][uz], &view.counts.FrontCounts[ux][uy],
+                          &view.counts.SideCounts[uz][uy]}) {
+    *n = static_cast<std::uint8_t>(*n + step);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "kubrant/model/block_drawing_state.h"
 #include "kubrant/model/colour_tables.h"
+#include "kubrant/model/drawn_view.h"
 #include "kubrant/model/glyph_images.h"
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/pictures.h"
@@ -102,9 +103,10 @@ struct ProgramState {
   model::GlyphImages glyphs;  // read at start-up, right after the title picture (glyphs.loaded)
   model::Pictures pictures;   // picture 1's buffer is the screen buffer
 
-  // The 3D view: what the cell-under-cursor window shows (code -1 forces its next redraw) and
-  // the block drawing's scratch.
+  // The 3D view: what the cell-under-cursor window shows (code -1 forces its next redraw), what
+  // the view shows of the model, and the block drawing's scratch.
   model::Cell shownBlock{-1, 0};
+  model::DrawnView drawnView;
   model::BlockDrawingState blockDrawing;
   std::array<std::string, kHelpPages + 1> helpPages{};  // index 1..24
   std::array<std::string, kManualEntries> manualLines{};

@@ -11,9 +11,9 @@
 
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_codes.h"
-#include "kubrant/model/block_drawing.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/picker.h"
+#include "kubrant/model/view_repair.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/transforms/box_order.h"
@@ -239,10 +239,7 @@ void RecolorRange(ProgramState& state, platform::Platform& platform) {
     const model::Cell cell = model::CellAt(state.model, x, y, z);
     if (cell.Occupied()) model::SetCell(state.model, x, y, z, cell.blockCode, choice.colour);
   });
-  // The range and everything that can lie over it: in front, to the right and above.
-  for (int x = box.low[0]; x < model::kGridWidth; ++x)
-    for (int y = box.low[1]; y < model::kGridHeight; ++y)
-      for (int z = box.high[2]; z >= 0; --z) model::DrawCell(state, platform, x, y, z);
+  model::RepairView(state, platform);
   state.shownBlock.blockCode = -1;
   model::ShowCellUnderCursor(state, platform);
   RememberRange(state);

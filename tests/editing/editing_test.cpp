@@ -154,23 +154,26 @@ TEST_F(Editor, ErasingKeepsMarksAndDotsUntilTheirCountsReachZero) {
   At(2, 1, 3);
   model::PlaceBlock(state, platform);
 
+  // Where a mark or dot goes, the screen shows what a full redraw shows there: the floor
+  // picture's own look and the maps' grey.
+  constexpr int kMapGrey = 7;
   model::EraseBlock(state, platform);  // the upper one of two
   EXPECT_EQ(CellAt(2, 1, 3), (model::Cell{0, 0}));
   EXPECT_EQ(MarkPixel(*this, 2, 3), 11);
   auto dot = [&](model::DotPosition d) { return Pixel(d.x, d.y); };
   EXPECT_EQ(dot(model::TopDot(2, 3)), kOccupiedDotColour);
-  EXPECT_EQ(dot(model::FrontDot(2, 1)), kEmptyDotColour);
-  EXPECT_EQ(dot(model::SideDot(3, 1)), kEmptyDotColour);
+  EXPECT_EQ(dot(model::FrontDot(2, 1)), kMapGrey);
+  EXPECT_EQ(dot(model::SideDot(3, 1)), kMapGrey);
   EXPECT_EQ(dot(model::FrontDot(2, 0)), kOccupiedDotColour);
-  // The silhouette in colour 0 took the block's outline away.
+  // The block's outline is gone, and the floor shows where it was.
   const int px = ProjectX(2, 1, 3), py = ProjectY(2, 1, 3);
-  EXPECT_EQ(Pixel(px + 5, py - 9), 0);
+  EXPECT_EQ(Pixel(px + 5, py - 9), kFloorColour);
 
   At(2, 0, 3);
-  model::EraseBlock(state, platform);    // the last one of the column
-  EXPECT_EQ(MarkPixel(*this, 2, 3), 8);  // dark grey again
-  EXPECT_EQ(dot(model::TopDot(2, 3)), kEmptyDotColour);
-  EXPECT_EQ(dot(model::FrontDot(2, 0)), kEmptyDotColour);
+  model::EraseBlock(state, platform);  // the last one of the column
+  EXPECT_EQ(MarkPixel(*this, 2, 3), kFloorColour);
+  EXPECT_EQ(dot(model::TopDot(2, 3)), kMapGrey);
+  EXPECT_EQ(dot(model::FrontDot(2, 0)), kMapGrey);
   EXPECT_EQ(ErrorSounds(), 0u);
   EXPECT_TRUE(CountsMatchTheGrid(state.model));
   EXPECT_EQ(state.model.counts.ColumnCounts[2][3], 0);

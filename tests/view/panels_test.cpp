@@ -15,7 +15,6 @@
 namespace kubrant::model {
 namespace {
 
-using view_testing::kEmptyDotColour;
 using view_testing::kFloorColour;
 using view_testing::kOccupiedDotColour;
 
@@ -196,12 +195,6 @@ TEST_F(Panels, MiniMapDots) {
   EXPECT_EQ(Pixel(36, 2), kOccupiedDotColour);
   EXPECT_EQ(Pixel(38, 1), kOccupiedDotColour);   // side map (2z + 38, 21 - 2y)
   EXPECT_EQ(Pixel(35, 58), kOccupiedDotColour);  // top map (2x + 1, 58 - 2z)
-  ClearFrontDot(*state_, platform_, 17, 10);
-  ClearSideDot(*state_, platform_, 0, 10);
-  ClearTopDot(*state_, platform_, 17, 0);
-  EXPECT_EQ(Pixel(35, 1), kEmptyDotColour);
-  EXPECT_EQ(Pixel(38, 1), kEmptyDotColour);
-  EXPECT_EQ(Pixel(36, 59), kEmptyDotColour);
   // The far corners of the three maps.
   MarkMiniMaps(*state_, platform_, 0, 0, 17);
   EXPECT_EQ(Pixel(1, 21), kOccupiedDotColour);

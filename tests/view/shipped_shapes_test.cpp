@@ -1,6 +1,5 @@
 // The view with the shipped data files: every shape, plain and with a glyph, draws without a
-// fault, in a solid model the repair after recolouring one block gives the view a full redraw
-// gives, and the shipped pictures fit wherever the frame and the cursor put them.
+// fault, and the shipped pictures fit wherever the frame and the cursor put them.
 
 #include <gtest/gtest.h>
 
@@ -39,45 +38,6 @@ TEST_F(ShippedShapes, EveryShapeDrawsInEveryColourWithoutAFault) {
   // With glyphs on the shapes that carry them.
   for (int s = 1; s <= 6; ++s) {
     ASSERT_NO_THROW(DrawBlockAt(*state_, platform_, 150, 100, s * 1000 + 200, 37)) << s;
-  }
-}
-
-// The view apart from the top-left panel, where a full redraw lays mini-map dots between blocks.
-bool SameView(const platform::Screen& a, const platform::Screen& b, std::string* where) {
-  for (int y = 0; y < platform::Screen::kHeight; ++y) {
-    for (int x = 0; x < platform::Screen::kWidth; ++x) {
-      if ((x <= 74 && y <= 60) || a.Pixel(x, y) == b.Pixel(x, y)) continue;
-      *where = std::to_string(x) + "," + std::to_string(y);
-      return false;
-    }
-  }
-  return true;
-}
-
-TEST_F(ShippedShapes, RepairInASolidModelMatchesAFullRedraw) {
-  // A solid box of cubes: every nearer block that overlaps a changed one is reached through
-  // occupied neighbours. (A separate block in front, not joined to the box, would not be.)
-  std::mt19937 random(21);
-  for (int z = 3; z <= 12; ++z)
-    for (int y = 0; y <= 6; ++y)
-      for (int x = 2; x <= 11; ++x) Put(x, y, z, 1, static_cast<int>(1 + random() % 144));
-  state_->cursor = {0, 0, 0};
-  RedrawAll(*state_, platform_);
-  for (int round = 0; round < 60; ++round) {
-    int x = 0, y = 0, z = 0;
-    do {
-      x = static_cast<int>(random() % 18);
-      y = static_cast<int>(random() % 11);
-      z = static_cast<int>(random() % 18);
-    } while (!CellAt(state_->model, x, y, z).Occupied());
-    // Another colour over the same shape covers the old picture exactly.
-    SetCell(state_->model, x, y, z, 1, static_cast<std::int16_t>(1 + random() % 144));
-    RedrawFrom(*state_, platform_, x, y, z);
-    const platform::Screen repaired = platform_.GetScreen();
-    RedrawAll(*state_, platform_);
-    std::string where;
-    ASSERT_TRUE(SameView(repaired, platform_.GetScreen(), &where))
-        << "cell " << x << "," << y << "," << z << " first difference at " << where;
   }
 }
 

@@ -61,24 +61,81 @@ std::uint8_t GatherPlane(std::uint64_t eightPixels, int k) {
   return static_cast<std::uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
+// Writes the bytes of `eight` (byte i = pixel x + i) to row y, only those inside the clip.
+void StoreClipped(Screen& screen, int x, int y, std::uint64_t eight, int count) {
+  const Screen::Clip& clip = screen.clip;
+  if (y < clip.top || y > clip.bottom) return;
+  const int from = std::max(clip.left - x, 0);
+  const int to = std::min(clip.right - x + 1, count);
+  for (int i = from; i < to; ++i) {
+    screen.Pixel(x + i, y) = static_cast<std::uint8_t>(eight >> (8 * i));
+  }
+}
+
+// Whether eight pixels from (x, y) on lie inside the clip.
+bool EightInside(const Screen& screen, int x, int y) {
+  const Screen::Clip& clip = screen.clip;
+  return y >= clip.top && y <= clip.bottom && x >= clip.left && x + 7 <= clip.right;
+}
+
 void DrawGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink) {
   const auto glyph = Glyph8x8(ch);
-  std::uint8_t* p = &screen.Pixel(8 * (column - 1), 8 * (row - 1));
-  for (int gy = 0; gy < 8; ++gy, p += Screen::kWidth) {
-    const std::uint64_t set = kSpread[glyph[static_cast<std::size_t>(gy)]];
-    const std::uint64_t v = set * ink;
-    std::memcpy(p, &v, 8);
+  const int x = 8 * (column - 1);
+  const int top = 8 * (row - 1);
+  for (int gy = 0; gy < 8; ++gy) {
+    const std::uint64_t v = kSpread[glyph[static_cast<std::size_t>(gy)]] * ink;
+    if (EightInside(screen, x, top + gy)) {
+      std::memcpy(&screen.Pixel(x, top + gy), &v, 8);
+    } else {
+      StoreClipped(screen, x, top + gy, v, 8);
+    }
   }
 }
 
 void XorGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink) {
   const auto glyph = Glyph8x8(ch);
-  std::uint8_t* p = &screen.Pixel(8 * (column - 1), 8 * (row - 1));
-  for (int gy = 0; gy < 8; ++gy, p += Screen::kWidth) {
+  const int x = 8 * (column - 1);
+  const int top = 8 * (row - 1);
+  for (int gy = 0; gy < 8; ++gy) {
+    std::uint8_t* p = &screen.Pixel(x, top + gy);
     std::uint64_t v;
     std::memcpy(&v, p, 8);
     v ^= kSpread[glyph[static_cast<std::size_t>(gy)]] * ink;
-    std::memcpy(p, &v, 8);
+    if (EightInside(screen, x, top + gy)) {
+      std::memcpy(p, &v, 8);
+    } else {
+      StoreClipped(screen, x, top + gy, v, 8);
+    }
+  }
+}
+
+// PutImage inside a narrowed clip: the same pixels as the whole picture gives, inside the clip
+// only. `in` is the first plane row of a checked picture w x h.
+void PutImageClipped(Screen& screen, int x, int y, int w, int h, const std::uint8_t* in,
+                     RasterOp op) {
+  const Screen::Clip& clip = screen.clip;
+  const int slice = (w + 7) / 8;
+  const int firstRow = std::max(clip.top - y, 0);
+  const int lastRow = std::min(clip.bottom - y, h - 1);
+  const int firstColumn = std::max(clip.left - x, 0);
+  const int lastColumn = std::min(clip.right - x, w - 1);
+  if (firstRow > lastRow || firstColumn > lastColumn) return;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const std::uint8_t* p3 = in + static_cast<std::ptrdiff_t>(row) * 4 * slice;
+    const std::uint8_t* p2 = p3 + slice;
+    const std::uint8_t* p1 = p3 + 2 * slice;
+    const std::uint8_t* p0 = p3 + 3 * slice;
+    std::uint8_t* dst = &screen.Pixel(x, y + row);
+    for (int k = firstColumn / 8; k <= lastColumn / 8; ++k) {
+      const std::uint64_t eight =
+          kSpread[p0[k]] | (kSpread[p1[k]] << 1) | (kSpread[p2[k]] << 2) | (kSpread[p3[k]] << 3);
+      const int from = std::max(firstColumn, 8 * k);
+      const int to = std::min(lastColumn, 8 * k + 7);
+      for (int c = from; c <= to; ++c) {
+        const auto v = static_cast<std::uint8_t>(eight >> (8 * (c - 8 * k)));
+        dst[c] = op == RasterOp::Replace ? v : static_cast<std::uint8_t>(dst[c] ^ v);
+      }
+    }
   }
 }
 
@@ -168,7 +225,14 @@ void Platform::SetPaletteRegister(int reg, int value) {
 
 void Platform::ClearScreen() {
   if (screen_.mode == VideoMode::Graphics) {
-    screen_.pixels.fill(0);
+    const Screen::Clip& clip = screen_.clip;
+    if (clip.Whole()) {
+      screen_.pixels.fill(0);
+    } else {
+      for (int y = clip.top; y <= clip.bottom; ++y) {
+        std::memset(&screen_.Pixel(clip.left, y), 0, static_cast<std::size_t>(clip.right - clip.left + 1));
+      }
+    }
   } else {
     screen_.cells.fill(TextCell{' ', TextAttribute(screen_)});
   }
@@ -199,10 +263,11 @@ void Platform::DrawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Platform::FillBox(int x1, int y1, int x2, int y2, int colour) {
   CheckColour(colour, "FillBox");
-  const int left = std::max(std::min(x1, x2), 0);
-  const int right = std::min(std::max(x1, x2), Screen::kWidth - 1);
-  const int top = std::max(std::min(y1, y2), 0);
-  const int bottom = std::min(std::max(y1, y2), Screen::kHeight - 1);
+  const Screen::Clip& clip = screen_.clip;
+  const int left = std::max(std::min(x1, x2), clip.left);
+  const int right = std::min(std::max(x1, x2), clip.right);
+  const int top = std::max(std::min(y1, y2), clip.top);
+  const int bottom = std::min(std::max(y1, y2), clip.bottom);
   if (left <= right) {
     for (int y = top; y <= bottom; ++y) {
       std::uint8_t* row = &screen_.Pixel(left, y);
@@ -219,7 +284,7 @@ void Platform::SetPixel(int x, int y, int colour) {
   // is always a plain pen move.
   if (!OnScreen(x, y)) return;
   CheckColour(colour, "SetPixel");
-  if (screen_.Pixel(x, y) != colour) {
+  if (screen_.clip.Holds(x, y) && screen_.Pixel(x, y) != colour) {
     screen_.Pixel(x, y) = static_cast<std::uint8_t>(colour);
     Changed();
   }
@@ -231,6 +296,19 @@ void Platform::MovePen(int x, int y) {
   penX_ = x;
   penY_ = y;
 }
+
+void Platform::SetClip(int x1, int y1, int x2, int y2) {
+  Screen::Clip clip;
+  clip.left = std::max(std::min(x1, x2), 0);
+  clip.right = std::min(std::max(x1, x2), Screen::kWidth - 1);
+  clip.top = std::max(std::min(y1, y2), 0);
+  clip.bottom = std::min(std::max(y1, y2), Screen::kHeight - 1);
+  // A rectangle wholly off the screen lets nothing through.
+  if (clip.left > clip.right || clip.top > clip.bottom) clip = {0, 0, -1, -1};
+  screen_.clip = clip;
+}
+
+void Platform::ResetClip() { screen_.clip = Screen::Clip{}; }
 
 void Platform::DrawCommands(std::string_view commands) {
   try {
@@ -291,6 +369,11 @@ void Platform::PutImage(int x, int y, const ImageBuffer& buffer, RasterOp op) {
   const std::uint8_t* in = bytes.data() + 4;
   const int whole = w / 8;
   const int rest = w % 8;
+  if (!screen_.clip.Whole()) {
+    PutImageClipped(screen_, x, y, w, h, in, op);
+    Changed();
+    return;
+  }
   for (int row = 0; row < h; ++row, in += 4 * slice) {
     std::uint8_t* dst = &screen_.Pixel(x, y + row);
     const std::uint8_t* p3 = in;

@@ -39,7 +39,7 @@ void WalkMajor(std::int64_t a, std::int64_t b, std::int64_t length, std::int64_t
   const std::int64_t twoLength = 2 * length;
   std::int64_t offset = 0;
   std::int64_t error = length - t;
-  if (i0 != 0) {  // the line starts off the screen: jump to its first visible step
+  if (i0 != 0) {  // the line starts outside the clip: jump to its first step inside
     const Wide start = Wide{2} * i0 * rise + length - t;
     offset = static_cast<std::int64_t>(start / twoLength);
     error = static_cast<std::int64_t>(start % twoLength);
@@ -174,18 +174,22 @@ class Parser {
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour) {
   const LineWalk w = WalkOf(x1, y1, x2, y2);
   std::uint8_t* const pixels = screen.pixels.data();
-  // Only the steps whose major coordinate is on the screen; the minor one is checked per pixel.
-  const std::int64_t majorLimit = w.majorIsX ? Screen::kWidth : Screen::kHeight;
-  const std::int64_t i0 = std::max<std::int64_t>(0, -w.a);
-  const std::int64_t i1 = std::min<std::int64_t>(w.length, majorLimit - 1 - w.a);
+  // Only the steps whose major coordinate is inside the clip, jumped to exactly, so the pixels
+  // inside are the same however far the line reaches beyond it; the minor one is checked per
+  // pixel.
+  const Screen::Clip& clip = screen.clip;
+  const std::int64_t majorLow = w.majorIsX ? clip.left : clip.top;
+  const std::int64_t majorHigh = w.majorIsX ? clip.right : clip.bottom;
+  const std::int64_t i0 = std::max<std::int64_t>(0, majorLow - w.a);
+  const std::int64_t i1 = std::min<std::int64_t>(w.length, majorHigh - w.a);
   if (w.majorIsX) {
     WalkMajor(w.a, w.b, w.length, w.minor, i0, i1, w.t, [&](std::int64_t x, std::int64_t y) {
-      if (y >= 0 && y < Screen::kHeight)
+      if (y >= clip.top && y <= clip.bottom)
         pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
     });
   } else {
     WalkMajor(w.a, w.b, w.length, w.minor, i0, i1, w.t, [&](std::int64_t y, std::int64_t x) {
-      if (x >= 0 && x < Screen::kWidth)
+      if (x >= clip.left && x <= clip.right)
         pixels[static_cast<std::size_t>(y * Screen::kWidth + x)] = colour;
     });
   }
@@ -390,7 +394,10 @@ void DrawInterpreter::Run(std::string_view commands, Screen& screen, int& penX, 
 }
 
 void DrawInterpreter::Fill(Screen& screen, int x, int y, std::uint8_t fill, std::uint8_t border) {
-  if (x < 0 || x >= Screen::kWidth || y < 0 || y >= Screen::kHeight) return;
+  // The clip's edges bound the fill as the screen's do: it reads pixels, so unlike a line it
+  // cannot give inside the clip what it would give on the whole screen.
+  const Screen::Clip& clip = screen.clip;
+  if (!clip.Holds(x, y)) return;
   if (screen.Pixel(x, y) == border) return;
   std::uint8_t* const pixels = screen.pixels.data();
   seeds_.clear();
@@ -404,13 +411,13 @@ void DrawInterpreter::Fill(Screen& screen, int x, int y, std::uint8_t fill, std:
     if (here == border || (here == fill && !first)) continue;
     first = false;
     int left = s.x;
-    while (left > 0 && row[left - 1] != border) --left;
+    while (left > clip.left && row[left - 1] != border) --left;
     int right = s.x;
-    while (right < Screen::kWidth - 1 && row[right + 1] != border) ++right;
+    while (right < clip.right && row[right + 1] != border) ++right;
     std::fill(row + left, row + right + 1, fill);
     // One seed for each run of pixels above and below that is neither border nor filled yet.
     for (int ny = s.y - 1; ny <= s.y + 1; ny += 2) {
-      if (ny < 0 || ny >= Screen::kHeight) continue;
+      if (ny < clip.top || ny > clip.bottom) continue;
       const std::uint8_t* near = pixels + ny * Screen::kWidth;
       bool inRun = false;
       for (int nx = left; nx <= right; ++nx) {

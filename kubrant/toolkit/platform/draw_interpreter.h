@@ -31,7 +31,8 @@
 //   most 45 degrees steep an exact half goes to the smaller y: M+4,+2 from (20,40) plots (20,40)
 //   (21,40) (22,41) (23,41) (24,42). On a steeper line it goes to the column of the upper end
 //   (the end with the smaller y): M-1,+2 from (10,10) plots (10,11), M+1,-2 plots (11,9).
-//   Pixels off the screen are clipped; the pen may leave the screen.
+//   Pixels off the screen, or outside the screen's clip, are not written, and those inside are
+//   the same as without the clip; the pen may leave the screen.
 // - A n turns counter-clockwise and corrects for the mode's pixels, which are 5/6 as wide as they
 //   are high: after a quarter turn a result pointing horizontally is taken x 6/5, cut toward
 //   zero, and one pointing vertically x 5/6, rounded down before the turn's sign is applied
@@ -43,7 +44,7 @@
 // - A and TA set one angle; the last one set wins.
 // - P crosses pixels already in the fill colour sideways, but they do not carry the fill up or
 //   down (the classic scan-line fill); a fill started on a border-colour pixel does nothing; the
-//   pen does not move.
+//   pen does not move. The screen's clip bounds a fill as the screen's edges do.
 // - Pen, colour (15 after SetGraphicsMode), scale (4) and angle (0) are kept between strings; the
 //   B and N prefixes are not.
 
@@ -56,7 +57,7 @@
 
 namespace kubrant::platform {
 
-// A clipped line including both end points (the rules above).
+// A line including both end points (the rules above), clipped to the screen's clip.
 void PlotLine(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour);
 
 // The pixels PlotLine gives the same line, unclipped, in the order of its longer axis.

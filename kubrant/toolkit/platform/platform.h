@@ -50,6 +50,12 @@ class Platform {
   void SetPixel(int x, int y, int colour);
   int ReadPixel(int x, int y) const;  // -1 off the screen
   void MovePen(int x, int y);
+  // From now on the graphics operations above write only inside the rectangle (edges included,
+  // cut to the screen), and inside it exactly what they would write without it; ClearScreen
+  // clears only the rectangle. Moves, checks and errors are unchanged. A fill, which reads the
+  // screen, stops at the rectangle's edges. ResetClip gives the whole screen back.
+  void SetClip(int x1, int y1, int x2, int y2);
+  void ResetClip();
   void DrawCommands(std::string_view commands);
   void SaveRect(int x1, int y1, int x2, int y2, ImageBuffer& buffer);
   void PutImage(int x, int y, const ImageBuffer& buffer, RasterOp op);

@@ -25,6 +25,18 @@ struct Screen {
   static constexpr int kTextColumns = 80;
   static constexpr int kTextRows = 25;
 
+  // The part of the graphics screen drawing writes to, edges included: the whole screen unless
+  // a caller narrows it to redraw one part of the picture. Drawing inside it writes exactly the
+  // pixels it would write there without it.
+  struct Clip {
+    int left = 0;
+    int top = 0;
+    int right = kWidth - 1;
+    int bottom = kHeight - 1;
+    bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool Whole() const { return left == 0 && top == 0 && right == kWidth - 1 && bottom == kHeight - 1; }
+  };
+
   VideoMode mode = VideoMode::Text;
   std::array<std::uint8_t, kWidth * kHeight> pixels{};
   // 6-bit palette register values, standard 200-line encoding.
@@ -36,6 +48,7 @@ struct Screen {
   std::uint8_t textForeground = 7;
   std::uint8_t textBackground = 0;
   bool textCursorVisible = true;
+  Clip clip;
   // Bumped on every change, so a frontend presents only when something changed.
   std::uint64_t version = 0;
 
