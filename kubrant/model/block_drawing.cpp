@@ -324,6 +324,7 @@ BlockImage DrawBlockAt(ProgramState& state, platform::Platform& platform, int px
     if (sprite != nullptr && SpriteApplies(platform, px, py)) {
       PutSprite(platform, *sprite, px, py);
       image.rect = sprite->bounds.Shifted(px, py);
+      image.sprite = sprite;
     } else {
       std::string& work = state.blockDrawing.workingDrawing;
       work.assign(drawing);
@@ -336,6 +337,7 @@ BlockImage DrawBlockAt(ProgramState& state, platform::Platform& platform, int px
     const platform::ImageBuffer& glyph = state.glyphs.picture[static_cast<std::size_t>(look.glyph)];
     platform.PutImage(px + 2, py - 7, glyph, platform::RasterOp::Xor);
     image.rect = Hull(image.rect, GlyphRect(glyph, px, py));
+    image.glyph = true;
   }
   return image;
 }
@@ -352,12 +354,15 @@ BlockImage BlockImageAt(ProgramState& state, const platform::Platform& platform,
         SpriteFor(state.blockDrawing, look.shape, look.colour, drawing, record);
     if (sprite != nullptr && SpriteApplies(platform, px, py)) {
       image.rect = sprite->bounds.Shifted(px, py);
+      image.sprite = sprite;
     } else {
       image.bounded = false;
     }
   }
   if (look.glyph != 0) {
-    image.rect = Hull(image.rect, GlyphRect(state.glyphs.picture[static_cast<std::size_t>(look.glyph)], px, py));
+    image.rect = Hull(image.rect,
+                      GlyphRect(state.glyphs.picture[static_cast<std::size_t>(look.glyph)], px, py));
+    image.glyph = true;
   }
   return image;
 }
@@ -366,6 +371,18 @@ void DrawCell(ProgramState& state, platform::Platform& platform, int x, int y, i
   const Cell cell = CellAt(state.model, x, y, z);
   DrawBlockAt(state, platform, ProjectX(x, y, z), ProjectY(x, y, z), cell.blockCode,
               cell.blockColour);
+}
+
+bool DrawsOverExactly(const BlockImage& previous, const BlockImage& next) {
+  if (!previous.bounded || !next.bounded || previous.glyph || next.glyph) return false;
+  if (previous.sprite == nullptr || next.sprite == nullptr) {
+    return previous.sprite == next.sprite;  // both draw nothing
+  }
+  const std::vector<SpriteRun>& a = previous.sprite->runs;
+  const std::vector<SpriteRun>& b = next.sprite->runs;
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const SpriteRun& p, const SpriteRun& q) {
+           return p.dx == q.dx && p.dy == q.dy && p.length == q.length;
+         });
 }
 
 std::optional<PixelRect> DrawingBounds(std::string_view drawing) {

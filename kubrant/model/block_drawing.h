@@ -21,7 +21,14 @@ constexpr int ProjectY(int /*x*/, int y, int z) { return 198 - 10 * y - 5 * z; }
 struct BlockImage {
   bool bounded = true;
   PixelRect rect;
+  const BlockSprite* sprite = nullptr;  // the sprite it is put with, if any
+  bool glyph = false;
 };
+
+// True when drawing `next` over `previous` at the same point leaves what drawing `next` alone
+// over what was beneath `previous` leaves: both are sprites writing the same pixels, and neither
+// lays a glyph with Xor.
+bool DrawsOverExactly(const BlockImage& previous, const BlockImage& next);
 
 // Draws block code and colour with its reference point at (px, py); code 0 draws nothing.
 // Returns where the image it drew lies.

@@ -41,12 +41,43 @@ void TopLeftPanel(platform::Platform& platform) {
   platform.DrawLine(57, 24, 57, 41, kLight);
 }
 
+// The two block windows: the box each clears, the area its block may draw in (the cell window's
+// blocks have always reached one column past its box, onto the light edge), and the reference
+// point of its block.
+constexpr PixelRect kCellWindowBox = PixelRect::Of(38, 24, 56, 40);
+constexpr PixelRect kCellWindowArea = PixelRect::Of(38, 24, 57, 40);
+constexpr int kCellWindowX = 40;
+constexpr int kCellWindowY = 39;
+constexpr PixelRect kCurrentBlockBox = PixelRect::Of(293, 149, 318, 173);
+constexpr PixelRect kCurrentBlockArea = kCurrentBlockBox;
+constexpr int kCurrentBlockX = 298;
+constexpr int kCurrentBlockY = 168;
+
+// A block drawn in a window, kept to the window's area so that a new block can always take the
+// old one away.
+BlockImage DrawWindowBlock(ProgramState& state, platform::Platform& platform,
+                           const PixelRect& area, int px, int py, const Cell& cell) {
+  const platform::ScopedClip clip(platform, area.left, area.top, area.right, area.bottom);
+  return DrawBlockAt(state, platform, px, py, cell.blockCode, cell.blockColour);
+}
+
 // The cell-under-cursor window showing `cell`.
 void DrawCellWindow(ProgramState& state, platform::Platform& platform, const Cell& cell) {
-  platform.FillBox(38, 24, 56, 40, kPanelGrey);
-  platform.SetPixel(40, 39, kPanelGrey);
+  platform.FillBox(kCellWindowBox.left, kCellWindowBox.top, kCellWindowBox.right,
+                   kCellWindowBox.bottom, kPanelGrey);
+  platform.SetPixel(kCellWindowX, kCellWindowY, kPanelGrey);
   platform.DrawCommands(kOccupiedColumnMark);
-  DrawBlockAt(state, platform, 40, 39, cell.blockCode, cell.blockColour);
+  DrawWindowBlock(state, platform, kCellWindowArea, kCellWindowX, kCellWindowY, cell);
+}
+
+// The current-block window.
+void DrawCurrentBlockWindow(ProgramState& state, platform::Platform& platform) {
+  platform.FillBox(kCurrentBlockBox.right, kCurrentBlockBox.bottom, kCurrentBlockBox.left,
+                   kCurrentBlockBox.top, kPanelGrey);
+  platform.SetPixel(kCurrentBlockX, kCurrentBlockY, kPanelGrey);
+  platform.DrawCommands(kOccupiedColumnMark);
+  DrawWindowBlock(state, platform, kCurrentBlockArea, kCurrentBlockX, kCurrentBlockY,
+                  Cell{state.currentBlock.shape, state.currentBlock.colour});
 }
 
 void BottomRightPanel(platform::Platform& platform) {
@@ -85,15 +116,15 @@ bool AnyDotWithin(const ProgramState& state, int x, int y, int z, const PixelRec
          DotRect(state, TopDot(x, z)).Intersects(clip);
 }
 
-// Where the dots of the three maps can lie.
-PixelRect MiniMapsArea(const ProgramState& state) {
-  PixelRect area;
-  for (const DotPosition at : {FrontDot(0, 0), FrontDot(kGridWidth - 1, kGridHeight - 1),
-                               SideDot(0, 0), SideDot(kGridDepth - 1, kGridHeight - 1),
-                               TopDot(0, 0), TopDot(kGridWidth - 1, kGridDepth - 1)}) {
-    area = Hull(area, DotRect(state, at));
-  }
-  return area;
+// Whether a dot of any of the three maps can reach `clip`.
+bool MapsWithin(const ProgramState& state, const PixelRect& clip) {
+  const PixelRect front =
+      Hull(DotRect(state, FrontDot(0, 0)), DotRect(state, FrontDot(kGridWidth - 1, kGridHeight - 1)));
+  const PixelRect side =
+      Hull(DotRect(state, SideDot(0, 0)), DotRect(state, SideDot(kGridDepth - 1, kGridHeight - 1)));
+  const PixelRect top =
+      Hull(DotRect(state, TopDot(0, 0)), DotRect(state, TopDot(kGridWidth - 1, kGridDepth - 1)));
+  return clip.Intersects(front) || clip.Intersects(side) || clip.Intersects(top);
 }
 
 // The dots of cell (x, y, z) that reach the clip, in MarkMiniMaps' order.
@@ -108,20 +139,18 @@ void MarkMiniMapsWithin(ProgramState& state, platform::Platform& platform, int x
 int FloorDiv(int n, int d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 int CeilDiv(int n, int d) { return -FloorDiv(-n, d); }
 
-// The occupied cells whose recorded images reach the clip, and the dots that do, in RedrawAll's
-// order. Away from the mini-maps only the cells whose projected point lies within the recorded
-// reach of the clip are looked at.
-void DrawCellsWithin(ProgramState& state, platform::Platform& platform) {
-  const PixelRect clip = ClipRect(platform);
-  if (clip.Empty()) return;
+// Calls visit(x, y, z, index) for occupied cells in RedrawAll's order: every one when `all`,
+// else only those whose projected point lies within the recorded reach of `clip`, which are
+// all the cells whose recorded image can reach it.
+template <typename Visit>
+void ForEachCellNear(const ProgramState& state, const PixelRect& clip, bool all, Visit visit) {
   const DrawnView& view = state.drawnView;
   const ModelGrid& grid = state.model.grid;
-  const bool nearMaps = clip.Intersects(MiniMapsArea(state)) || view.unboundedCells > 0;
   const PixelRect reach = view.reach;
+  if (clip.Empty() || (!all && reach.Empty())) return;
   for (int z = kGridDepth - 1; z >= 0; --z) {
     int xLow = 0, xHigh = kGridWidth - 1, yLow = 0, yHigh = kGridHeight - 1;
-    if (!nearMaps) {
-      if (reach.Empty()) return;
+    if (!all) {
       // ProjectX = 10 + 12x + 5z must lie in clip.left - reach.right .. clip.right - reach.left,
       // ProjectY = 198 - 10y - 5z in clip.top - reach.bottom .. clip.bottom - reach.top.
       xLow = std::max(xLow, CeilDiv(clip.left - reach.right - 10 - 5 * z, 12));
@@ -132,17 +161,47 @@ void DrawCellsWithin(ProgramState& state, platform::Platform& platform) {
     for (int y = yLow; y <= yHigh; ++y) {
       for (int x = xLow; x <= xHigh; ++x) {
         const std::size_t i = ModelGrid::Index(x, y, z);
-        if (grid.blockCode[i] == 0) continue;
-        if (view.image[i].Intersects(clip)) {
-          DrawBlockAt(state, platform, ProjectX(x, y, z), ProjectY(x, y, z), grid.blockCode[i],
-                      grid.blockColour[i]);
-        }
-        if (nearMaps && AnyDotWithin(state, x, y, z, clip)) {
-          MarkMiniMapsWithin(state, platform, x, y, z, clip);
-        }
+        if (grid.blockCode[i] != 0) visit(x, y, z, i);
       }
     }
   }
+}
+
+// The occupied cells whose recorded images reach the clip, and the dots that do, in RedrawAll's
+// order.
+void DrawCellsWithin(ProgramState& state, platform::Platform& platform) {
+  const PixelRect clip = ClipRect(platform);
+  const DrawnView& view = state.drawnView;
+  const ModelGrid& grid = state.model.grid;
+  const bool maps = MapsWithin(state, clip);
+  ForEachCellNear(state, clip, maps || view.unboundedCells > 0,
+                  [&](int x, int y, int z, std::size_t i) {
+                    if (view.image[i].Intersects(clip)) {
+                      DrawBlockAt(state, platform, ProjectX(x, y, z), ProjectY(x, y, z),
+                                  grid.blockCode[i], grid.blockColour[i]);
+                    }
+                    if (maps && AnyDotWithin(state, x, y, z, clip)) {
+                      MarkMiniMapsWithin(state, platform, x, y, z, clip);
+                    }
+                  });
+}
+
+// Whether a block of the view, as recorded, reaches `area`.
+bool ViewReaches(const ProgramState& state, const PixelRect& area) {
+  const DrawnView& view = state.drawnView;
+  if (!view.known) return false;
+  bool reaches = false;
+  ForEachCellNear(state, area, view.unboundedCells > 0, [&](int, int, int, std::size_t i) {
+    reaches = reaches || view.image[i].Intersects(area);
+  });
+  return reaches;
+}
+
+// A window's area drawn again as a full redraw shows it: the frame, the window, and the view's
+// blocks over it.
+void RedrawArea(ProgramState& state, platform::Platform& platform, const PixelRect& area) {
+  const platform::ScopedClip clip(platform, area.left, area.top, area.right, area.bottom);
+  RedrawAllWithin(state, platform);
 }
 
 // Where the mark of column (x, z) lies: the corner pixel SetPixel leaves and the strokes.
@@ -223,24 +282,28 @@ void MarkMiniMaps(ProgramState& state, platform::Platform& platform, int x, int 
 }
 
 void ShowCurrentBlock(ProgramState& state, platform::Platform& platform) {
-  platform.FillBox(318, 173, 293, 149, kPanelGrey);
-  platform.SetPixel(298, 168, kPanelGrey);
-  platform.DrawCommands(kOccupiedColumnMark);
-  DrawBlockAt(state, platform, 298, 168, state.currentBlock.shape, state.currentBlock.colour);
+  RedrawArea(state, platform, kCurrentBlockArea);
 }
 
 void ShowCellUnderCursor(ProgramState& state, platform::Platform& platform) {
   const Cursor3D& c = state.cursor;
   const Cell cell = CellAt(state.model, c.x, c.y, c.z);
   Cell& shown = state.shownBlock;
-  if (cell.blockCode != shown.blockCode) {
-    shown = cell;
-    DrawCellWindow(state, platform, shown);
-  } else if (cell.blockColour != shown.blockColour) {
-    // Same shape: the new colours cover the old ones exactly, so the box is not cleared.
-    shown.blockColour = cell.blockColour;
-    DrawBlockAt(state, platform, 40, 39, shown.blockCode, shown.blockColour);
+  if (cell == shown) return;
+  if (cell.blockCode == shown.blockCode && !ViewReaches(state, kCellWindowArea)) {
+    // Same shape: where the new colours cover the old ones exactly, the box is not cleared.
+    const BlockImage previous = BlockImageAt(state, platform, kCellWindowX, kCellWindowY,
+                                             shown.blockCode, shown.blockColour);
+    const BlockImage next =
+        BlockImageAt(state, platform, kCellWindowX, kCellWindowY, cell.blockCode, cell.blockColour);
+    if (DrawsOverExactly(previous, next)) {
+      shown = cell;
+      DrawWindowBlock(state, platform, kCellWindowArea, kCellWindowX, kCellWindowY, shown);
+      return;
+    }
   }
+  shown = cell;
+  RedrawArea(state, platform, kCellWindowArea);
 }
 
 void ShowCoordinates(ProgramState& state, platform::Platform& platform) {
@@ -252,7 +315,7 @@ void ShowCoordinates(ProgramState& state, platform::Platform& platform) {
 
 void RedrawAll(ProgramState& state, platform::Platform& platform) {
   DrawFrame(state, platform);
-  ShowCurrentBlock(state, platform);
+  DrawCurrentBlockWindow(state, platform);
   OccupancyCounts& counts = state.model.counts;
   for (auto& row : counts.FrontCounts) row.fill(0);
   for (auto& row : counts.SideCounts) row.fill(0);
@@ -280,8 +343,8 @@ void RedrawAll(ProgramState& state, platform::Platform& platform) {
 
 void RedrawAllWithin(ProgramState& state, platform::Platform& platform) {
   DrawFramePictures(state, platform, state.shownBlock);
-  ShowCurrentBlock(state, platform);
-  DrawCellsWithin(state, platform);
+  DrawCurrentBlockWindow(state, platform);
+  if (state.drawnView.known) DrawCellsWithin(state, platform);
 }
 
 void RecordDrawnCell(DrawnView& view, int x, int y, int z, const BlockImage& image,

@@ -489,5 +489,93 @@ TEST_F(DisplayTest, WriteCharsAtInBothAttributeForms) {
   ExpectError5([&] { platform_.WriteCharsAt(1, 1, "x", 256); }, "attribute 256");
 }
 
+// --- the clip -----------------------------------------------------------------------------
+
+TEST_F(DisplayTest, InsideTheClipEveryOperationDrawsWhatItDrawsWithoutItAndNothingOutside) {
+  // A picture 13 pixels wide, so its rows end inside a byte, laid at odd places.
+  Scribble(3);
+  ImageBuffer picture(400);
+  platform_.SaveRect(0, 0, 12, 20, picture);
+  const std::pair<const char*, std::function<void(Platform&)>> operations[] = {
+      {"lines", [](Platform& p) {
+         std::mt19937 random(11);
+         std::uniform_int_distribution<int> far(-500, 800);
+         for (int i = 0; i < 60; ++i) p.DrawLine(far(random), far(random), far(random), far(random), i & 15);
+         p.DrawLine(-2000000000, 90, 2000000000, 93, 4);
+         p.DrawLine(100, -2000000000, 103, 2000000000, 5);
+       }},
+      {"boxes and points", [](Platform& p) {
+         p.DrawBox(30, 20, 200, 150, 9);
+         p.FillBox(-10, 40, 150, 60, 12);
+         for (int i = 0; i < 300; i += 3) p.SetPixel(i, i / 2, i & 15);
+       }},
+      {"drawing commands", [](Platform& p) {
+         p.MovePen(40, 150);
+         p.DrawCommands("C3 R40 E20 M+7,-31 U9 H13 G5 M+13,+2 BR3 NL9 D4 C9 M200,20 M+5,+17 S9 R7 E3 "
+                        "S4 A1 R10 U7 A2 M+3,-5 A3 R9 TA30 R14 TA0 F6");
+       }},
+      {"pictures", [&picture](Platform& p) {
+         p.PutImage(3, 7, picture, RasterOp::Replace);
+         p.PutImage(101, 95, picture, RasterOp::Replace);
+         p.PutImage(105, 99, picture, RasterOp::Xor);
+         p.PutImage(307, 179, picture, RasterOp::Xor);
+       }},
+      {"text", [](Platform& p) {
+         p.WriteCharsAt(12, 10, "CLIPPED", 14);
+         p.WriteCharsAt(12, 12, "xor", 128 + 7);
+         p.WriteTextAt(13, 11, "WHITE");
+       }},
+      {"clear", [](Platform& p) { p.ClearScreen(); }},
+  };
+  const std::array<std::array<int, 4>, 6> clips{{{100, 90, 140, 110},
+                                                   {0, 0, 319, 199},
+                                                   {103, 97, 103, 97},  // one pixel
+                                                   {-50, -50, 60, 40},  // cut to the screen
+                                                   {300, 170, 400, 300},
+                                                   {85, 100, 87, 199}}};
+  for (const auto& [what, draw] : operations) {
+    for (const auto& c : clips) {
+      Scribble(5);
+      const auto before = platform_.GetScreen().pixels;
+      draw(platform_);
+      const auto whole = platform_.GetScreen().pixels;
+      platform_.GetScreen().pixels = before;
+      platform_.SetClip(c[0], c[1], c[2], c[3]);
+      draw(platform_);
+      platform_.ResetClip();
+      for (int y = 0; y < Screen::kHeight; ++y) {
+        for (int x = 0; x < Screen::kWidth; ++x) {
+          const bool inside = x >= c[0] && x <= c[2] && y >= c[1] && y <= c[3];
+          const std::size_t i = static_cast<std::size_t>(y * Screen::kWidth + x);
+          ASSERT_EQ(platform_.GetScreen().pixels[i], inside ? whole[i] : before[i])
+              << what << " clip " << c[0] << "," << c[1] << " " << c[2] << "," << c[3] << " at "
+              << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(platform_.GetScreen().clip.Whole());
+}
+
+TEST_F(DisplayTest, AFillStopsAtTheClipsEdges) {
+  platform_.ClearScreen();
+  platform_.SetClip(50, 50, 60, 55);
+  platform_.MovePen(55, 52);
+  platform_.DrawCommands("P4,15");
+  platform_.ResetClip();
+  int filled = 0;
+  for (int y = 0; y < Screen::kHeight; ++y)
+    for (int x = 0; x < Screen::kWidth; ++x) filled += platform_.ReadPixel(x, y) == 4;
+  EXPECT_EQ(filled, 11 * 6);
+  EXPECT_EQ(platform_.ReadPixel(50, 50), 4);
+  EXPECT_EQ(platform_.ReadPixel(60, 55), 4);
+  // Started outside the clip, it does nothing.
+  platform_.SetClip(0, 0, 10, 10);
+  platform_.MovePen(100, 100);
+  platform_.DrawCommands("P6,15");
+  platform_.ResetClip();
+  EXPECT_EQ(platform_.ReadPixel(100, 100), 0);
+}
+
 }  // namespace
 }  // namespace kubrant::platform

@@ -258,19 +258,10 @@ TEST_F(Transforms, RecolourPaintsEveryBlockAndRedrawsWhatCouldShowIt) {
   EXPECT_FALSE(Cell(4, 1, 6).Occupied());
   EXPECT_EQ(Cell(4, 1, 4).blockColour, 100);
   EXPECT_EQ(state.range.lastCorner2.z, 6);
-  // The repaired picture is the one a full redraw gives. The test shapes are outlines, so the
-  // glyph, laid with Xor, is taken off by drawing its block again: its place is left out here.
-  auto repaired = Screen();
+  // The repaired picture is the one a full redraw gives, the glyph laid with Xor included.
+  const auto repaired = Screen();
   model::RedrawAll(state, platform);
-  state.shownBlock.blockCode = -1;
-  model::ShowCellUnderCursor(state, platform);
-  auto redrawn = Screen();
-  const int gx = model::ProjectX(5, 1, 5) + 2, gy = model::ProjectY(5, 1, 5) - 7;
-  for (int y = gy; y < gy + 8; ++y)
-    for (int x = gx; x < gx + 8; ++x)
-      repaired[static_cast<std::size_t>(320 * y + x)] =
-          redrawn[static_cast<std::size_t>(320 * y + x)];
-  EXPECT_TRUE(SameBesideTheReadouts(repaired, redrawn));
+  EXPECT_TRUE(SameBesideTheReadouts(repaired, Screen()));
 }
 
 TEST_F(Transforms, RecolourConfirmedOnAnEmptyRangeOrCancelledChangesNothing) {

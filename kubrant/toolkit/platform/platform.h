@@ -151,4 +151,21 @@ class Platform {
   std::unique_ptr<Printer> printer_;
 };
 
+// The clip narrowed to a rectangle for as long as this lives; the clip before comes back
+// however the drawing inside ends.
+class ScopedClip {
+ public:
+  ScopedClip(Platform& platform, int x1, int y1, int x2, int y2)
+      : platform_(platform), before_(platform.GetScreen().clip) {
+    platform_.SetClip(x1, y1, x2, y2);
+  }
+  ~ScopedClip() { platform_.GetScreen().clip = before_; }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+
+ private:
+  Platform& platform_;
+  Screen::Clip before_;
+};
+
 }  // namespace kubrant::platform
