@@ -68,6 +68,43 @@ TEST(Program, TheEndDumpIsTheScreenWhenTheScriptRanOut) {
   }
 }
 
+TEST(Program, AfterEveryEditTheScreenIsWhatTheRedrawKeyShows) {
+  SKIP_WITHOUT_DATA_FILES();
+  // Each edit is dumped, then F4 redraws everything and the screen is dumped again.
+  const std::string check[] = {"top", "mark", "erase", "type", "recolour", "swap"};
+  auto dumps = [](const std::string& name) {
+    return "dump " + name + "-edit.dump\nkey F4\ndump " + name + "-redrawn.dump\n";
+  };
+  const Session s(
+      "key Enter\nkey Enter\n"
+      // (5, 1, 4), then (5, 0, 5), nearer and lower: the farther block's top stays behind.
+      "key Right Right Right Right Right Up PgUp PgUp PgUp PgUp\nkey Enter\n"
+      "key Down PgUp\nkey Enter\n" +
+      dumps("top") +
+      // (10, 0, 8), then (9, 2, 9) in an empty column: its new floor mark stays under the block
+      // in front and to the right.
+      "key Right Right Right Right Right PgUp PgUp PgUp\nkey Enter\n"
+      "key Left PgUp Up Up\nkey Enter\n" +
+      dumps("mark") +
+      // (4, 0, 5) and (5, 0, 6) beside and behind (5, 0, 5), which is erased: the floor and
+      // their sides show again.
+      "key Home Right Right Right Right PgUp PgUp PgUp PgUp PgUp\nkey Enter\n"
+      "key Right PgUp\nkey Enter\nkey PgDn\nkey Del\n" +
+      dumps("erase") + "key Up\ntype AB\n" + dumps("type") +
+      "key Left\nkey Ctrl-F5\n" + dumps("recolour") + "key PgDn\nkey Enter\nkey Shift-F6\n" +
+      dumps("swap"));
+  ASSERT_EQ(s.Status(), 0) << s.Output();
+  std::vector<std::uint8_t> before;
+  for (const std::string& name : check) {
+    const Dump edited = s.At(name + "-edit.dump");
+    const Dump redrawn = s.At(name + "-redrawn.dump");
+    EXPECT_EQ(edited.pixels, redrawn.pixels) << name;
+    EXPECT_EQ(edited.palette, redrawn.palette) << name;
+    EXPECT_NE(edited.pixels, before) << name << " changed nothing";
+    before = redrawn.pixels;
+  }
+}
+
 TEST(Program, TypingMovesTheCursorLikeATypewriter) {
   SKIP_WITHOUT_DATA_FILES();
   const Session typed("key Enter\nkey Enter\ntype Hi\n");

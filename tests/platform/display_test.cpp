@@ -527,7 +527,8 @@ TEST_F(DisplayTest, InsideTheClipEveryOperationDrawsWhatItDrawsWithoutItAndNothi
        }},
       {"clear", [](Platform& p) { p.ClearScreen(); }},
   };
-  const std::array<std::array<int, 4>, 6> clips{{{100, 90, 140, 110},
+  const std::array<std::array<int, 4>, 7> clips{{{100, 90, 140, 110},
+                                                   {400, 10, 500, 50},  // lets nothing through
                                                    {0, 0, 319, 199},
                                                    {103, 97, 103, 97},  // one pixel
                                                    {-50, -50, 60, 40},  // cut to the screen

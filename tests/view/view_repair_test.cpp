@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "kubrant/model/background.h"
 #include "kubrant/model/block_drawing.h"
@@ -84,7 +85,7 @@ struct Editor {
 
 class ViewRepair : public ::testing::TestWithParam<Data> {
  protected:
-  ViewRepair() : edited_(GetParam()), reference_(GetParam()) {}
+  ViewRepair() : edited_(GetParam()) { full_.platform->SetPaletteRegister(11, 0); }
   void SetUp() override {
     if (!edited_.loaded) GTEST_SKIP() << "no shipped data files";
   }
@@ -120,26 +121,37 @@ class ViewRepair : public ::testing::TestWithParam<Data> {
     Command(kCommandEnter);
   }
 
-  // The screen with the cursor hidden against a full redraw of the same model on the second
-  // screen, and the counters against the grid.
+  // The screen with the cursor hidden against a full redraw of the same model on a second
+  // screen, and the counters against the grid. The redraw runs on the same state (so each shape's
+  // sprites are made once), which is put back as it was afterwards.
   ::testing::AssertionResult MatchesAFullRedraw() {
+    Model truth = state().model;
+    for (auto& row : truth.counts.FrontCounts) row.fill(0);
+    for (auto& row : truth.counts.SideCounts) row.fill(0);
+    for (auto& row : truth.counts.ColumnCounts) row.fill(0);
+    for (int z = 0; z < kGridDepth; ++z)
+      for (int y = 0; y < kGridHeight; ++y)
+        for (int x = 0; x < kGridWidth; ++x)
+          if (CellAt(truth, x, y, z).Occupied()) AddCounts(truth, x, y, z);
+    const OccupancyCounts& counts = state().model.counts;
+    if (counts.ColumnCounts != truth.counts.ColumnCounts ||
+        counts.FrontCounts != truth.counts.FrontCounts ||
+        counts.SideCounts != truth.counts.SideCounts) {
+      return ::testing::AssertionFailure() << "the counters differ from the grid";
+    }
     ToggleCursor(state(), platform());
-    ProgramState& ref = reference_.State();
-    ref.model = state().model;
-    for (int x = 0; x < kGridWidth; ++x)
-      for (int z = 0; z < kGridDepth; ++z)
-        ref.model.counts.ColumnCounts[static_cast<std::size_t>(x)][static_cast<std::size_t>(z)] =
-            static_cast<std::uint8_t>(CountColumn(ref.model, x, z));
-    ref.cursor = state().cursor;
-    ref.currentBlock = state().currentBlock;
-    ref.BackgroundColour = state().BackgroundColour;
-    ApplyBackground(ref, reference_.Platform());
-    RedrawAll(ref, reference_.Platform());
+    const auto view = std::make_unique<DrawnView>(state().drawnView);
+    const Cell shown = state().shownBlock;
+    platform::Platform& full = *full_.platform;
+    full.SetPaletteRegister(0, platform().GetScreen().palette[0]);
+    RedrawAll(state(), full);
+    state().drawnView = *view;
+    state().shownBlock = shown;
     const platform::Screen& a = platform().GetScreen();
-    const platform::Screen& b = reference_.Platform().GetScreen();
+    const platform::Screen& b = full.GetScreen();
     int differing = 0;
     std::string first;
-    for (int y = 0; y < platform::Screen::kHeight; ++y) {
+    for (int y = 0; y < platform::Screen::kHeight && a.pixels != b.pixels; ++y) {
       for (int x = 0; x < platform::Screen::kWidth; ++x) {
         if (a.Pixel(x, y) == b.Pixel(x, y)) continue;
         if (differing++ == 0) {
@@ -153,27 +165,30 @@ class ViewRepair : public ::testing::TestWithParam<Data> {
       return ::testing::AssertionFailure() << differing << " pixels differ, first " << first;
     }
     if (a.palette != b.palette) return ::testing::AssertionFailure() << "the palette differs";
-    const OccupancyCounts& counts = state().model.counts;
-    const OccupancyCounts& truth = ref.model.counts;  // column counts counted, rows rebuilt
-    if (counts.ColumnCounts != truth.ColumnCounts || counts.FrontCounts != truth.FrontCounts ||
-        counts.SideCounts != truth.SideCounts) {
-      return ::testing::AssertionFailure() << "the counters differ from the grid";
-    }
     return ::testing::AssertionSuccess();
   }
 
   Editor edited_;
-  Editor reference_;
+  support::ShippedScreen full_;  // where the full redraws go
 };
 
 TEST_P(ViewRepair, EveryStepOfRandomEditingEqualsAFullRedraw) {
   std::mt19937 random(GetParam() == Data::Shipped ? 31 : 32);
   auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-  // Some cells on the glyph-carrying shapes, so typing, swapping and picking up meet them.
-  Model model = support::RandomModel(random, 450);
-  for (int i = 0; i < 40; ++i) {
-    support::PutBlock(model, below(18), below(11), below(18), (1 + below(6)) * 1000 + 151 + below(120),
-                      1 + below(144));
+  // Blocks of some forty shapes in eight colours, so the run draws much and makes few sprites
+  // (every shape in every colour is a sprite of its own to make, on both screens).
+  std::vector<int> shapes{1, 2, 3, 4, 5, 6};
+  while (shapes.size() < 40) shapes.push_back(1 + below(kShapeCount));
+  std::vector<int> colours;
+  while (colours.size() < 8) colours.push_back(1 + below(144));
+  auto shape = [&] { return shapes[static_cast<std::size_t>(below(40))]; };
+  auto colour = [&] { return colours[static_cast<std::size_t>(below(8))]; };
+  Model model;
+  for (int i = 0; i < 450; ++i) {
+    const int x = below(18), y = below(11), z = below(18);
+    // Some on the glyph-carrying shapes, so typing, swapping and picking up meet them.
+    support::PutBlock(model, x, y, z, i % 10 == 0 ? (1 + below(6)) * 1000 + 151 + below(120) : shape(),
+                      colour());
   }
   Start(model);
   ASSERT_TRUE(MatchesAFullRedraw());
@@ -184,10 +199,10 @@ TEST_P(ViewRepair, EveryStepOfRandomEditingEqualsAFullRedraw) {
     std::string what;
     if (pick < 25) {
       what = "place";
-      Place(below(18), below(11), below(18), 1 + below(kShapeCount), 1 + below(144));
+      Place(below(18), below(11), below(18), shape(), colour());
     } else if (pick < 35) {
       what = "type";
-      if (below(2) == 0) Place(below(18), below(11), below(18), 1 + below(6), 1 + below(144));
+      if (below(2) == 0) Place(below(18), below(11), below(18), 1 + below(6), colour());
       Command(kGlyphKeyFirst + below(kGlyphKeyLast - kGlyphKeyFirst + 1));
     } else if (pick < 55) {
       what = "erase";
@@ -217,9 +232,11 @@ TEST_P(ViewRepair, EveryStepOfRandomEditingEqualsAFullRedraw) {
         const int code = kind == 0   ? 0
                          : kind == 1 ? 500  // a foreign code: counted, drawn as nothing
                          : kind == 2 ? (1 + below(6)) * 1000 + 151 + below(120)
-                                     : 1 + below(kShapeCount);
+                                     : shape();
+        // A colour no command makes is drawn as colour 0.
+        const int c = code == 0 ? 0 : below(20) == 0 ? 145 : colour();
         SetCell(state().model, below(18), below(11), below(18), static_cast<std::int16_t>(code),
-                static_cast<std::int16_t>(code == 0 ? 0 : below(146)));
+                static_cast<std::int16_t>(c));
       }
       RepairView(state(), platform());
       ShowCursorAndStatus();
@@ -262,7 +279,6 @@ TEST_P(ViewRepair, ABlockWhosePixelsCannotBeBoundedIsRedrawnWhole) {
   // A fill reads the screen, so its block cannot be redrawn inside a clip: with one in the view
   // every repair is a full redraw, and once it is gone the repair is exact again.
   state().shapes.ShapeDrawing[300] = "C11 R8 U8 L8 D8 BE2 P5,11";
-  reference_.State().shapes.ShapeDrawing[300] = state().shapes.ShapeDrawing[300];
   Model model;
   support::PutBlock(model, 9, 2, 9, 1, 37);
   Start(model);

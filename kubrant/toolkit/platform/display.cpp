@@ -228,9 +228,10 @@ void Platform::ClearScreen() {
     const Screen::Clip& clip = screen_.clip;
     if (clip.Whole()) {
       screen_.pixels.fill(0);
-    } else {
+    } else if (clip.left <= clip.right) {
       for (int y = clip.top; y <= clip.bottom; ++y) {
-        std::memset(&screen_.Pixel(clip.left, y), 0, static_cast<std::size_t>(clip.right - clip.left + 1));
+        std::memset(&screen_.Pixel(clip.left, y), 0,
+                    static_cast<std::size_t>(clip.right - clip.left + 1));
       }
     }
   } else {

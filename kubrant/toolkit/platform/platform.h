@@ -6,6 +6,7 @@
 // Failures raise PlatformError (errors.h) with the platform's error number and the place; the
 // end of the program is ProgramExit.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -151,13 +152,18 @@ class Platform {
   std::unique_ptr<Printer> printer_;
 };
 
-// The clip narrowed to a rectangle for as long as this lives; the clip before comes back
-// however the drawing inside ends.
+// The clip narrowed to its part inside a rectangle for as long as this lives; the clip before
+// comes back however the drawing inside ends.
 class ScopedClip {
  public:
   ScopedClip(Platform& platform, int x1, int y1, int x2, int y2)
       : platform_(platform), before_(platform.GetScreen().clip) {
     platform_.SetClip(x1, y1, x2, y2);
+    Screen::Clip& clip = platform_.GetScreen().clip;
+    clip.left = std::max(clip.left, before_.left);
+    clip.top = std::max(clip.top, before_.top);
+    clip.right = std::min(clip.right, before_.right);
+    clip.bottom = std::min(clip.bottom, before_.bottom);
   }
   ~ScopedClip() { platform_.GetScreen().clip = before_; }
   ScopedClip(const ScopedClip&) = delete;
