@@ -53,17 +53,23 @@ void BM_PlaceBlockMiddleOfFullGrid(benchmark::State& bench) {
 }
 BENCHMARK(BM_PlaceBlockMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 
-// Del on the middle cell; Enter puts it back between the timed erases.
-void BM_EraseBlockMiddleOfFullGrid(benchmark::State& bench) {
-  FullGrid g;
+// Times `edit` on the middle cell; `back` undoes it between the timed edits.
+template <class Edit, class Back>
+void TimeEdit(benchmark::State& bench, FullGrid& g, Edit edit, Back back) {
   for (auto _ : bench) {
-    model::EraseBlock(*g.state, *g.platform);
+    edit(*g.state, *g.platform);
     benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
     bench.PauseTiming();
-    model::PlaceBlock(*g.state, *g.platform);
+    back(*g.state, *g.platform);
     bench.ResumeTiming();
   }
   bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+}
+
+// Del on the middle cell; Enter puts it back between the timed erases.
+void BM_EraseBlockMiddleOfFullGrid(benchmark::State& bench) {
+  FullGrid g;
+  TimeEdit(bench, g, model::EraseBlock, model::PlaceBlock);
 }
 BENCHMARK(BM_EraseBlockMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 
@@ -71,14 +77,7 @@ BENCHMARK(BM_EraseBlockMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 void BM_PlaceBlockOnEmptyMiddleOfFullGrid(benchmark::State& bench) {
   FullGrid g;
   model::EraseBlock(*g.state, *g.platform);
-  for (auto _ : bench) {
-    model::PlaceBlock(*g.state, *g.platform);
-    benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
-    bench.PauseTiming();
-    model::EraseBlock(*g.state, *g.platform);
-    bench.ResumeTiming();
-  }
-  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+  TimeEdit(bench, g, model::PlaceBlock, model::EraseBlock);
 }
 BENCHMARK(BM_PlaceBlockOnEmptyMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 

@@ -310,38 +310,6 @@ void PutSprite(platform::Platform& platform, const BlockSprite& sprite, int px, 
 
 }  // namespace
 
-BlockImage DrawBlockAt(ProgramState& state, platform::Platform& platform, int px, int py,
-                       int blockCode, int blockColour) {
-  const BlockLook look = BlockLookOf(blockCode, blockColour);
-  BlockImage image;
-  platform.MovePen(px, py);
-  const std::string& drawing = state.shapes.ShapeDrawing[static_cast<std::size_t>(look.shape)];
-  if (!drawing.empty()) {
-    const ColourRecordEntry& record =
-        state.colours.ColourRecord[static_cast<std::size_t>(look.colour)];
-    const BlockSprite* sprite =
-        SpriteFor(state.blockDrawing, look.shape, look.colour, drawing, record);
-    if (sprite != nullptr && SpriteApplies(platform, px, py)) {
-      PutSprite(platform, *sprite, px, py);
-      image.rect = sprite->bounds.Shifted(px, py);
-      image.sprite = sprite;
-    } else {
-      std::string& work = state.blockDrawing.workingDrawing;
-      work.assign(drawing);
-      FillColourFields(work, record);
-      image.bounded = false;
-      platform.DrawCommands(work);
-    }
-  }
-  if (look.glyph != 0) {
-    const platform::ImageBuffer& glyph = state.glyphs.picture[static_cast<std::size_t>(look.glyph)];
-    platform.PutImage(px + 2, py - 7, glyph, platform::RasterOp::Xor);
-    image.rect = Hull(image.rect, GlyphRect(glyph, px, py));
-    image.glyph = true;
-  }
-  return image;
-}
-
 BlockImage BlockImageAt(ProgramState& state, const platform::Platform& platform, int px, int py,
                         int blockCode, int blockColour) {
   const BlockLook look = BlockLookOf(blockCode, blockColour);
@@ -363,6 +331,27 @@ BlockImage BlockImageAt(ProgramState& state, const platform::Platform& platform,
     image.rect = Hull(image.rect,
                       GlyphRect(state.glyphs.picture[static_cast<std::size_t>(look.glyph)], px, py));
     image.glyph = true;
+  }
+  return image;
+}
+
+BlockImage DrawBlockAt(ProgramState& state, platform::Platform& platform, int px, int py,
+                       int blockCode, int blockColour) {
+  const BlockImage image = BlockImageAt(state, platform, px, py, blockCode, blockColour);
+  const BlockLook look = BlockLookOf(blockCode, blockColour);
+  platform.MovePen(px, py);
+  if (image.sprite != nullptr) {
+    PutSprite(platform, *image.sprite, px, py);
+  } else if (!image.bounded) {
+    // A string that cannot be a sprite here is run every time.
+    std::string& work = state.blockDrawing.workingDrawing;
+    work.assign(state.shapes.ShapeDrawing[static_cast<std::size_t>(look.shape)]);
+    FillColourFields(work, state.colours.ColourRecord[static_cast<std::size_t>(look.colour)]);
+    platform.DrawCommands(work);
+  }
+  if (look.glyph != 0) {
+    platform.PutImage(px + 2, py - 7, state.glyphs.picture[static_cast<std::size_t>(look.glyph)],
+                      platform::RasterOp::Xor);
   }
   return image;
 }
