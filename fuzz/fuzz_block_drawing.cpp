@@ -1,6 +1,8 @@
 // Shape drawing strings from anywhere, drawn as blocks: drawing a block must leave exactly what
 // running its filled-in string leaves (pixels, pen, drawing state, refusal), whether the block
-// drawing ran the string or put back what it kept of an earlier run.
+// drawing ran the string or put back what it kept of an earlier run. Where it says its image is
+// bounded, every pixel it changed lies inside the bounds, and drawn again inside a clip it writes
+// there what it wrote without the clip, and nothing outside.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,15 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state->shapes.ShapeDrawing[1] = drawing;
   const std::string filled = Filled(drawing, state->colours.ColourRecord[colour]);
 
+  auto start = [&](platform::Platform& p) {
+    p.SetGraphicsMode();
+    for (std::size_t i = 0; i < p.GetScreen().pixels.size(); ++i)
+      p.GetScreen().pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 320) & 15);
+    p.DrawCommands(before);
+  };
   // Twice: the first draw may keep a sprite, the second may use it.
   for (int round = 0; round < 2; ++round) {
-    for (platform::Platform* p : {&blocks, &reference}) {
-      p->SetGraphicsMode();
-      for (std::size_t i = 0; i < p->GetScreen().pixels.size(); ++i)
-        p->GetScreen().pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 320) & 15);
-      p->DrawCommands(before);
-    }
-    const bool drawn = Draw([&] { model::DrawBlockAt(*state, blocks, px, py, 1, colour); });
+    start(blocks);
+    start(reference);
+    const auto background = blocks.GetScreen().pixels;
+    model::BlockImage image;
+    const bool drawn =
+        Draw([&] { image = model::DrawBlockAt(*state, blocks, px, py, 1, colour); });
     const bool ran = Draw([&] {
       reference.MovePen(px, py);
       if (!filled.empty()) reference.DrawCommands(filled);
@@ -91,6 +98,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::DrawInterpreter& b = reference.DrawState();
     if (a.Colour() != b.Colour() || a.Scale() != b.Scale() || a.AngleDegrees() != b.AngleDegrees())
       __builtin_trap();
+    if (!drawn || !image.bounded) continue;
+    const auto& whole = blocks.GetScreen().pixels;
+    for (int y = 0; y < platform::Screen::kHeight; ++y)
+      for (int x = 0; x < platform::Screen::kWidth; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * platform::Screen::kWidth + x);
+        if (whole[i] != background[i] &&
+            !image.rect.Intersects(model::PixelRect::Of(x, y, x, y)))
+          __builtin_trap();
+      }
+    // A clip across the image, from the same bytes.
+    const int left = image.rect.left + data[1] % 7 - 3;
+    const int top = image.rect.top + data[2] % 5 - 2;
+    const int right = left + data[0] % 13;
+    const int bottom = top + data[3] % 11;
+    start(reference);
+    {
+      const platform::ScopedClip clip(reference, left, top, right, bottom);
+      model::DrawBlockAt(*state, reference, px, py, 1, colour);
+    }
+    for (int y = 0; y < platform::Screen::kHeight; ++y)
+      for (int x = 0; x < platform::Screen::kWidth; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * platform::Screen::kWidth + x);
+        const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+        if (reference.GetScreen().pixels[i] != (inside ? whole[i] : background[i]))
+          __builtin_trap();
+      }
   }
   return 0;
 }
