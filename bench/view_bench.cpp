@@ -1,5 +1,6 @@
-// The 3D view's redraws: the whole view of a full grid and of a sparse model, and one block. Uses the shipped KUBRANT.DT2 (and KUBRANT.DT1) when
-// they are in data/, else a synthetic cube string of the same kind and length.
+// The 3D view's redraws: the whole view of a full grid and of a sparse model, and one block. Uses
+// the shipped KUBRANT.DT2 (and KUBRANT.DT1) when they are in data/, else a synthetic cube string of
+// the same kind and length.
 
 #include <benchmark/benchmark.h>
 

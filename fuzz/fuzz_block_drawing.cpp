@@ -85,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start(reference);
     const auto background = blocks.GetScreen().pixels;
     model::BlockImage image;
-    const bool drawn =
-        Draw([&] { image = model::DrawBlockAt(*state, blocks, px, py, 1, colour); });
+    const bool drawn = Draw([&] { image = model::DrawBlockAt(*state, blocks, px, py, 1, colour); });
     const bool ran = Draw([&] {
       reference.MovePen(px, py);
       if (!filled.empty()) reference.DrawCommands(filled);
@@ -103,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int y = 0; y < platform::Screen::kHeight; ++y)
       for (int x = 0; x < platform::Screen::kWidth; ++x) {
         const std::size_t i = static_cast<std::size_t>(y * platform::Screen::kWidth + x);
-        if (whole[i] != background[i] &&
-            !image.rect.Intersects(model::PixelRect::Of(x, y, x, y)))
+        if (whole[i] != background[i] && !image.rect.Intersects(model::PixelRect::Of(x, y, x, y)))
           __builtin_trap();
       }
     // A clip across the image, from the same bytes.

@@ -328,8 +328,8 @@ BlockImage BlockImageAt(ProgramState& state, const platform::Platform& platform,
     }
   }
   if (look.glyph != 0) {
-    image.rect = Hull(image.rect,
-                      GlyphRect(state.glyphs.picture[static_cast<std::size_t>(look.glyph)], px, py));
+    image.rect = Hull(
+        image.rect, GlyphRect(state.glyphs.picture[static_cast<std::size_t>(look.glyph)], px, py));
     image.glyph = true;
   }
   return image;
@@ -369,7 +369,8 @@ bool DrawsOverExactly(const BlockImage& previous, const BlockImage& next) {
   }
   const std::vector<SpriteRun>& a = previous.sprite->runs;
   const std::vector<SpriteRun>& b = next.sprite->runs;
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const SpriteRun& p, const SpriteRun& q) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](const SpriteRun& p, const SpriteRun& q) {
            return p.dx == q.dx && p.dy == q.dy && p.length == q.length;
          });
 }

@@ -55,8 +55,8 @@ constexpr int kCurrentBlockY = 168;
 
 // A block drawn in a window, kept to the window's area so that a new block can always take the
 // old one away.
-BlockImage DrawWindowBlock(ProgramState& state, platform::Platform& platform,
-                           const PixelRect& area, int px, int py, const Cell& cell) {
+BlockImage DrawWindowBlock(ProgramState& state, platform::Platform& platform, const PixelRect& area,
+                           int px, int py, const Cell& cell) {
   const platform::ScopedClip clip(platform, area.left, area.top, area.right, area.bottom);
   return DrawBlockAt(state, platform, px, py, cell.blockCode, cell.blockColour);
 }
@@ -118,8 +118,8 @@ bool AnyDotWithin(const ProgramState& state, int x, int y, int z, const PixelRec
 
 // Whether a dot of any of the three maps can reach `clip`.
 bool MapsWithin(const ProgramState& state, const PixelRect& clip) {
-  const PixelRect front =
-      Hull(DotRect(state, FrontDot(0, 0)), DotRect(state, FrontDot(kGridWidth - 1, kGridHeight - 1)));
+  const PixelRect front = Hull(DotRect(state, FrontDot(0, 0)),
+                               DotRect(state, FrontDot(kGridWidth - 1, kGridHeight - 1)));
   const PixelRect side =
       Hull(DotRect(state, SideDot(0, 0)), DotRect(state, SideDot(kGridDepth - 1, kGridHeight - 1)));
   const PixelRect top =

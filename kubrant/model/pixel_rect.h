@@ -36,8 +36,8 @@ struct PixelRect {
 constexpr PixelRect Hull(const PixelRect& a, const PixelRect& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
-  return PixelRect::Of(std::min(a.left, b.left), std::min(a.top, b.top),
-                       std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+  return PixelRect::Of(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                       std::max(a.bottom, b.bottom));
 }
 
 }  // namespace kubrant::model

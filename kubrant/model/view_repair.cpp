@@ -17,8 +17,8 @@
 namespace kubrant::model {
 namespace {
 
-constexpr PixelRect kScreen = PixelRect::Of(0, 0, platform::Screen::kWidth - 1,
-                                            platform::Screen::kHeight - 1);
+constexpr PixelRect kScreen =
+    PixelRect::Of(0, 0, platform::Screen::kWidth - 1, platform::Screen::kHeight - 1);
 constexpr int kMaxRects = 24;
 // Above this many pixels the clipped redraws cost about what the full one does.
 constexpr int kFullRedrawArea = platform::Screen::kWidth * platform::Screen::kHeight / 2;
@@ -143,8 +143,7 @@ void RepairView(ProgramState& state, platform::Platform& platform) {
         RecordDrawnCell(view, x, y, z, after, now);
         region.Add(Hull(before, after.rect));
         if (Toggled(column, counts.ColumnCounts[ux][uz])) region.Add(ColumnMarkRect(x, z));
-        if (Toggled(front, counts.FrontCounts[ux][uy]))
-          region.Add(DotRect(state, FrontDot(x, y)));
+        if (Toggled(front, counts.FrontCounts[ux][uy])) region.Add(DotRect(state, FrontDot(x, y)));
         if (Toggled(side, counts.SideCounts[uz][uy])) region.Add(DotRect(state, SideDot(z, y)));
         if (Toggled(column, counts.ColumnCounts[ux][uz])) region.Add(DotRect(state, TopDot(x, z)));
       }

@@ -90,9 +90,8 @@ TEST(Program, AfterEveryEditTheScreenIsWhatTheRedrawKeyShows) {
       // their sides show again.
       "key Home Right Right Right Right PgUp PgUp PgUp PgUp PgUp\nkey Enter\n"
       "key Right PgUp\nkey Enter\nkey PgDn\nkey Del\n" +
-      dumps("erase") + "key Up\ntype AB\n" + dumps("type") +
-      "key Left\nkey Ctrl-F5\n" + dumps("recolour") + "key PgDn\nkey Enter\nkey Shift-F6\n" +
-      dumps("swap"));
+      dumps("erase") + "key Up\ntype AB\n" + dumps("type") + "key Left\nkey Ctrl-F5\n" +
+      dumps("recolour") + "key PgDn\nkey Enter\nkey Shift-F6\n" + dumps("swap"));
   ASSERT_EQ(s.Status(), 0) << s.Output();
   std::vector<std::uint8_t> before;
   for (const std::string& name : check) {

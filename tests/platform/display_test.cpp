@@ -497,30 +497,37 @@ TEST_F(DisplayTest, InsideTheClipEveryOperationDrawsWhatItDrawsWithoutItAndNothi
   ImageBuffer picture(400);
   platform_.SaveRect(0, 0, 12, 20, picture);
   const std::pair<const char*, std::function<void(Platform&)>> operations[] = {
-      {"lines", [](Platform& p) {
+      {"lines",
+       [](Platform& p) {
          std::mt19937 random(11);
          std::uniform_int_distribution<int> far(-500, 800);
-         for (int i = 0; i < 60; ++i) p.DrawLine(far(random), far(random), far(random), far(random), i & 15);
+         for (int i = 0; i < 60; ++i)
+           p.DrawLine(far(random), far(random), far(random), far(random), i & 15);
          p.DrawLine(-2000000000, 90, 2000000000, 93, 4);
          p.DrawLine(100, -2000000000, 103, 2000000000, 5);
        }},
-      {"boxes and points", [](Platform& p) {
+      {"boxes and points",
+       [](Platform& p) {
          p.DrawBox(30, 20, 200, 150, 9);
          p.FillBox(-10, 40, 150, 60, 12);
          for (int i = 0; i < 300; i += 3) p.SetPixel(i, i / 2, i & 15);
        }},
-      {"drawing commands", [](Platform& p) {
+      {"drawing commands",
+       [](Platform& p) {
          p.MovePen(40, 150);
-         p.DrawCommands("C3 R40 E20 M+7,-31 U9 H13 G5 M+13,+2 BR3 NL9 D4 C9 M200,20 M+5,+17 S9 R7 E3 "
-                        "S4 A1 R10 U7 A2 M+3,-5 A3 R9 TA30 R14 TA0 F6");
+         p.DrawCommands(
+             "C3 R40 E20 M+7,-31 U9 H13 G5 M+13,+2 BR3 NL9 D4 C9 M200,20 M+5,+17 S9 R7 E3 "
+             "S4 A1 R10 U7 A2 M+3,-5 A3 R9 TA30 R14 TA0 F6");
        }},
-      {"pictures", [&picture](Platform& p) {
+      {"pictures",
+       [&picture](Platform& p) {
          p.PutImage(3, 7, picture, RasterOp::Replace);
          p.PutImage(101, 95, picture, RasterOp::Replace);
          p.PutImage(105, 99, picture, RasterOp::Xor);
          p.PutImage(307, 179, picture, RasterOp::Xor);
        }},
-      {"text", [](Platform& p) {
+      {"text",
+       [](Platform& p) {
          p.WriteCharsAt(12, 10, "CLIPPED", 14);
          p.WriteCharsAt(12, 12, "xor", 128 + 7);
          p.WriteTextAt(13, 11, "WHITE");
@@ -528,12 +535,12 @@ TEST_F(DisplayTest, InsideTheClipEveryOperationDrawsWhatItDrawsWithoutItAndNothi
       {"clear", [](Platform& p) { p.ClearScreen(); }},
   };
   const std::array<std::array<int, 4>, 7> clips{{{100, 90, 140, 110},
-                                                   {400, 10, 500, 50},  // lets nothing through
-                                                   {0, 0, 319, 199},
-                                                   {103, 97, 103, 97},  // one pixel
-                                                   {-50, -50, 60, 40},  // cut to the screen
-                                                   {300, 170, 400, 300},
-                                                   {85, 100, 87, 199}}};
+                                                 {400, 10, 500, 50},  // lets nothing through
+                                                 {0, 0, 319, 199},
+                                                 {103, 97, 103, 97},  // one pixel
+                                                 {-50, -50, 60, 40},  // cut to the screen
+                                                 {300, 170, 400, 300},
+                                                 {85, 100, 87, 199}}};
   for (const auto& [what, draw] : operations) {
     for (const auto& c : clips) {
       Scribble(5);

@@ -67,8 +67,8 @@ struct Editor {
       support::SolidPicture(pictures[Picture::FloorCursorOccupied], 16, 13, 12);
       support::SolidPicture(pictures[Picture::MiniMapCursor], 2, 2, 13);
       for (int g = 1; g < kGlyphPictures; ++g) {
-        support::SolidPicture(s.glyphs.picture[static_cast<std::size_t>(g)], 1 + g % 8,
-                              1 + g % 7, g % 16);
+        support::SolidPicture(s.glyphs.picture[static_cast<std::size_t>(g)], 1 + g % 8, 1 + g % 7,
+                              g % 16);
       }
       s.glyphs.loaded = true;
       loaded = true;
@@ -187,8 +187,8 @@ TEST_P(ViewRepair, EveryStepOfRandomEditingEqualsAFullRedraw) {
   for (int i = 0; i < 450; ++i) {
     const int x = below(18), y = below(11), z = below(18);
     // Some on the glyph-carrying shapes, so typing, swapping and picking up meet them.
-    support::PutBlock(model, x, y, z, i % 10 == 0 ? (1 + below(6)) * 1000 + 151 + below(120) : shape(),
-                      colour());
+    support::PutBlock(model, x, y, z,
+                      i % 10 == 0 ? (1 + below(6)) * 1000 + 151 + below(120) : shape(), colour());
   }
   Start(model);
   ASSERT_TRUE(MatchesAFullRedraw());
@@ -263,8 +263,8 @@ TEST_P(ViewRepair, ANewFloorMarkStaysUnderTheBlockInFrontToTheRight) {
 
 TEST_P(ViewRepair, ErasingShowsTheFloorAndTheNeighboursSides) {
   Model model;
-  for (const auto& [x, y, z] : {std::array{4, 0, 5}, {5, 0, 6}, {5, 1, 6}, {5, 0, 5}, {6, 0, 5},
-                               {5, 0, 4}, {4, 1, 5}})
+  for (const auto& [x, y, z] :
+       {std::array{4, 0, 5}, {5, 0, 6}, {5, 1, 6}, {5, 0, 5}, {6, 0, 5}, {5, 0, 4}, {4, 1, 5}})
     support::PutBlock(model, x, y, z, 1, 37 + x + z);
   Start(model);
   At(5, 0, 5);

@@ -34,7 +34,9 @@ struct Screen {
     int right = kWidth - 1;
     int bottom = kHeight - 1;
     bool Holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-    bool Whole() const { return left == 0 && top == 0 && right == kWidth - 1 && bottom == kHeight - 1; }
+    bool Whole() const {
+      return left == 0 && top == 0 && right == kWidth - 1 && bottom == kHeight - 1;
+    }
   };
 
   VideoMode mode = VideoMode::Text;
