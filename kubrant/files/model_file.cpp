@@ -188,6 +188,7 @@ void LoadModel(ProgramState& state, platform::Platform& platform, std::string_vi
     return;
   }
   FillModel(state.model, *contents);
+  ++state.modelLoads;
   state.carriedByte = contents->carriedByte;
   state.BackgroundColour = contents->backgroundColour;
   platform.ClearScreen();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kubrant/history/history.h"
 #include "kubrant/model/block_drawing_state.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/drawn_view.h"
@@ -96,6 +97,10 @@ struct ProgramState {
   std::int16_t BackgroundColour = 3;  // colour number shown by palette register 0
   // Header byte 2 of the last model file read; written back unchanged by every save.
   std::uint8_t carriedByte = 0;
+  // Models loaded so far, so the undo history can tell a load's background from F5's.
+  std::uint32_t modelLoads = 0;
+  // The steps undo and redo take back and do again; for the run only, never saved.
+  history::History history;
 
   // Read-only tables and pictures, filled once at start-up.
   model::ShapeTables shapes;

@@ -13,6 +13,7 @@
 
 #include "kubrant/files/model_file.h"
 #include "kubrant/help/help_viewer.h"
+#include "kubrant/history/undo.h"
 #include "kubrant/model/background.h"
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/editing.h"
@@ -116,6 +117,12 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
     case kCommandHelp:
       help::ShowHelpPage(state, platform, 1);
       return 0;
+    case kCommandUndo:
+      history::UndoChange(state, platform);
+      return 0;
+    case kCommandRedo:
+      history::RedoChange(state, platform);
+      return 0;
     case kCommandRotation:
       transforms::RotationMenu(state, platform);
       return 0;
@@ -179,7 +186,7 @@ void TitleSequence(ProgramState& state, platform::Platform& platform) {
 
 void MainLoop(ProgramState& state, platform::Platform& platform) {
   for (;;) {
-    int command = ReadCommand(state, platform);
+    int command = ReadCommand(state, platform, CommandKeys::MainLoop);
     // What the reads gave while a close was pending was the close's Esc.
     if (platform.TakeCloseRequest()) command = kCommandQuit;
     MainLoopStep(state, platform, command);
@@ -188,7 +195,10 @@ void MainLoop(ProgramState& state, platform::Platform& platform) {
 
 void MainLoopStep(ProgramState& state, platform::Platform& platform, int commandCode) {
   model::ToggleCursor(state, platform);
+  // Whatever the command changes in the model, through menus and the error trap too, is one step.
+  history::BeginCommand(state);
   Trapped(state, platform, [&] { CarryOutCommand(state, platform, commandCode); });
+  history::EndCommand(state);
   model::ToggleCursor(state, platform);
   model::ShowCellUnderCursor(state, platform);
   model::ShowCoordinates(state, platform);

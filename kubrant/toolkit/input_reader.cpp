@@ -54,6 +54,18 @@ int ExtendedKeyCommand(std::uint8_t scanCode) {
   }
 }
 
+// Keys added to the main loop, all of them extended keys the classic table has no code for.
+int AddedKeyCommand(const std::string& key) {
+  if (key.size() != 2 || key[0] != '\0') return 0;
+  switch (static_cast<std::uint8_t>(key[1])) {
+    case scan::AltLetter('Z'): return kCommandUndo;
+    case scan::F(11): return kCommandUndo;
+    case scan::AltLetter('Y'): return kCommandRedo;
+    case scan::ShiftF(11): return kCommandRedo;
+    default: return 0;
+  }
+}
+
 // The command of one key text, or 0 for a key that gives none.
 int KeyCommand(const std::string& key) {
   if (key.size() == 2 && key[0] == '\0') return ExtendedKeyCommand(static_cast<std::uint8_t>(key[1]));
@@ -77,7 +89,7 @@ std::int16_t AddMickeys(std::int16_t sum, int mickeys) {
 
 }  // namespace
 
-int ReadCommand(ProgramState& state, platform::Platform& platform) {
+int ReadCommand(ProgramState& state, platform::Platform& platform, CommandKeys keys) {
   const bool mouse = state.settings.mousePresent != 0;
   const int threshold = state.settings.mouseThreshold;
   const int negativeThreshold = state.settings.negativeMouseThreshold;
@@ -101,6 +113,7 @@ int ReadCommand(ProgramState& state, platform::Platform& platform) {
       dy = AddMickeys(dy, my);
     }
     code = KeyCommand(key);
+    if (code == 0 && keys == CommandKeys::MainLoop) code = AddedKeyCommand(key);
     if (mouse) {
       // Right or middle button held: vertical motion moves in depth.
       const bool depth = buttons == 4 || buttons == 2 || buttons == 6;

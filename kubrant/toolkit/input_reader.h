@@ -39,6 +39,9 @@ inline constexpr int kCommandEnd = 27;
 inline constexpr int kCommandSpace = 32;
 inline constexpr int kCommandCycleArrangement = 33;  // Ctrl-F5
 inline constexpr int kCommandHelp = 99;              // F1
+// Commands of keys the table above leaves without one; only the main loop reads them.
+inline constexpr int kCommandUndo = 300;  // Alt-Z, F11
+inline constexpr int kCommandRedo = 301;  // Alt-Y, Shift-F11
 // A typed character's command is the glyph key a block carries.
 inline constexpr int kCommandFirstGlyph = model::kGlyphKeyFirst;
 inline constexpr int kCommandLastGlyph = model::kGlyphKeyLast;
@@ -50,8 +53,13 @@ inline constexpr bool TwoOrMoreButtons(int buttons) {
 }
 inline constexpr bool EscButtons(int buttons) { return buttons == 4 || TwoOrMoreButtons(buttons); }
 
+// The keys that give a command: the classic table everywhere, and in the main loop the added
+// keys besides, which every other loop ignores as the classic program did.
+enum class CommandKeys { Classic, MainLoop };
+
 // Waits for a command, stores it in state.commandCode and returns it; never 0.
-int ReadCommand(ProgramState& state, platform::Platform& platform);
+int ReadCommand(ProgramState& state, platform::Platform& platform,
+                CommandKeys keys = CommandKeys::Classic);
 // Discards keys typed ahead.
 void FlushKeyboard(platform::Platform& platform);
 

@@ -26,6 +26,16 @@ constexpr std::uint8_t AltF(int n) {
   return static_cast<std::uint8_t>(n <= 10 ? 103 + n : 128 + n);
 }
 
+// Alt with a letter gives the scan code of the letter's key, which follows the keyboard's rows,
+// not the alphabet. letter is 'A'..'Z'.
+constexpr std::uint8_t AltLetter(char letter) {
+  constexpr std::uint8_t kLetterScan[26] = {
+      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
+      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
+  };
+  return kLetterScan[letter - 'A'];
+}
+
 // The cursor block, and the keypad without NumLock.
 inline constexpr std::uint8_t kHome = 71;
 inline constexpr std::uint8_t kUp = 72;

@@ -89,7 +89,11 @@ std::optional<std::string> KeyTextForName(std::string_view name) {
       std::isalpha(static_cast<unsigned char>(name[5]))) {
     return std::string(1, static_cast<char>(AsciiUpper(name[5]) - 'A' + 1));
   }
-  // Function keys: F1..F12, and F1..F10 with Shift, Ctrl or Alt.
+  if (StartsWithIgnoringCase(name, "Alt-") && name.size() == 5 &&
+      std::isalpha(static_cast<unsigned char>(name[4]))) {
+    return ExtendedKey(scan::AltLetter(AsciiUpper(name[4])));
+  }
+  // Function keys: F1..F12, alone or with Shift, Ctrl or Alt.
   struct Shifted {
     std::string_view prefix;
     std::uint8_t (*code)(int n);
@@ -98,7 +102,7 @@ std::optional<std::string> KeyTextForName(std::string_view name) {
       {{"Shift-", scan::ShiftF}, {"Ctrl-", scan::CtrlF}, {"Alt-", scan::AltF}}};
   for (const Shifted& s : kShifted) {
     if (StartsWithIgnoringCase(name, s.prefix)) {
-      int n = FunctionKeyNumber(name.substr(s.prefix.size()), 10);
+      int n = FunctionKeyNumber(name.substr(s.prefix.size()), 12);
       if (n == 0) return std::nullopt;
       return ExtendedKey(s.code(n));
     }

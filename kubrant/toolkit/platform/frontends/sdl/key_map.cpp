@@ -120,12 +120,8 @@ std::optional<char> Letter(SDL_Keycode key, SDL_Scancode scancode) {
 
 // Alt with a letter gives the letter key's scan code, which belongs to its position.
 std::optional<std::uint8_t> AltLetterCode(SDL_Scancode scancode) {
-  static constexpr std::array<std::uint8_t, 26> kLetterScan{
-      30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,  // A..M
-      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,  // N..Z
-  };
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-    return kLetterScan[static_cast<std::size_t>(scancode - SDL_SCANCODE_A)];
+    return scan::AltLetter(static_cast<char>('A' + (scancode - SDL_SCANCODE_A)));
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
     return static_cast<std::uint8_t>(scan::kAltDigit1 + (scancode - SDL_SCANCODE_1));
   if (scancode == SDL_SCANCODE_MINUS) return scan::kAltMinus;

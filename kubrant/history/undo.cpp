@@ -1,0 +1,68 @@
+#include "kubrant/history/undo.h"
+
+#include <optional>
+#include <utility>
+
+#include "kubrant/model/background.h"
+#include "kubrant/model/editing.h"
+#include "kubrant/model/panels.h"
+
+namespace kubrant::history {
+namespace {
+
+FileState FileStateOf(const ProgramState& state) {
+  return {state.BackgroundColour, state.carriedByte, state.settings.currentModelName,
+          state.settings.currentFileName};
+}
+
+void Begin(ProgramState& state) {
+  state.history.Begin(state.model.grid, state.modelLoads, FileStateOf(state));
+}
+
+void Apply(ProgramState& state, platform::Platform& platform, std::optional<Applied> applied) {
+  if (!applied) {
+    model::ErrorSound(platform);
+    return;
+  }
+  if (applied->fileState) {
+    FileState& s = *applied->fileState;
+    state.BackgroundColour = s.background;
+    state.carriedByte = s.carriedByte;
+    state.settings.currentModelName = std::move(s.modelName);
+    state.settings.currentFileName = std::move(s.fileName);
+    model::ApplyBackground(state, platform);
+  }
+  if (!applied->changedCells.empty()) {
+    // The first changed cell, so the user sees what came back.
+    const int i = applied->changedCells.front();
+    state.cursor.x = static_cast<std::int16_t>(i % model::kGridWidth);
+    state.cursor.y = static_cast<std::int16_t>(i / model::kGridWidth % model::kGridHeight);
+    state.cursor.z = static_cast<std::int16_t>(i / (model::kGridWidth * model::kGridHeight));
+  }
+  RepairView(state, platform, applied->changedCells);
+  // The command that undid is no step of its own.
+  Begin(state);
+}
+
+}  // namespace
+
+void BeginCommand(ProgramState& state) { Begin(state); }
+
+void EndCommand(ProgramState& state) {
+  state.history.End(state.model.grid, state.modelLoads, FileStateOf(state));
+}
+
+void UndoChange(ProgramState& state, platform::Platform& platform) {
+  Apply(state, platform, state.history.Undo(state.model));
+}
+
+void RedoChange(ProgramState& state, platform::Platform& platform) {
+  Apply(state, platform, state.history.Redo(state.model));
+}
+
+void RepairView(ProgramState& state, platform::Platform& platform,
+                const std::vector<std::uint16_t>&) {
+  model::RedrawAll(state, platform);
+}
+
+}  // namespace kubrant::history
