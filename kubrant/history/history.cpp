@@ -90,8 +90,7 @@ void WriteAt(model::Model& model, std::size_t i, model::Cell cell) {
 
 }  // namespace
 
-void History::Begin(const model::ModelGrid& grid, std::uint32_t loads,
-                    const FileState& fileState) {
+void History::Begin(const model::ModelGrid& grid, std::uint32_t loads, const FileState& fileState) {
   begun_ = grid;
   begunLoads_ = loads;
   begunFileState_ = fileState;
@@ -109,8 +108,8 @@ bool History::End(const model::ModelGrid& grid, std::uint32_t loads, const FileS
 
   std::vector<std::uint8_t> payload;
   const bool wholeGrid = 2 + kChangeBytes * changed.size() > kWholeGridBytes;
-  payload.push_back(static_cast<std::uint8_t>((wholeGrid ? kWholeGrid : 0) |
-                                              (loaded ? kFileState : 0)));
+  payload.push_back(
+      static_cast<std::uint8_t>((wholeGrid ? kWholeGrid : 0) | (loaded ? kFileState : 0)));
   if (wholeGrid) {
     payload.reserve(1 + kWholeGridBytes);
     for (std::size_t i = 0; i < model::kCellCount; ++i) PutCell(payload, GridCell(begun_, i));

@@ -39,6 +39,8 @@ TEST(ScriptKeyNames, EveryNamedKeyGivesItsKeyText) {
       {"Shift-F3", Ext(86)},  {"Shift-F5", Ext(88)},    {"Shift-F7", Ext(90)},   {"Shift-F10", Ext(93)},
       {"Ctrl-F1", Ext(94)},   {"Ctrl-F5", Ext(98)},     {"Ctrl-F10", Ext(103)},  {"Alt-F1", Ext(104)},
       {"Alt-F5", Ext(108)},   {"Alt-F6", Ext(109)},     {"Alt-F10", Ext(113)},   {"Ctrl-A", "\x01"},
+      {"Shift-F11", Ext(135)}, {"Ctrl-F12", Ext(138)},  {"Alt-F12", Ext(140)},   {"Alt-A", Ext(30)},
+      {"Alt-Y", Ext(21)},     {"Alt-Z", Ext(44)},       {"alt-z", Ext(44)},      {"Alt-M", Ext(50)},
       {"Ctrl-H", "\x08"},     {"Ctrl-Z", "\x1a"},       {"ctrl-z", "\x1a"},      {"enter", "\r"},
       {"y", "y"},             {"Y", "Y"},               {"~", "~"},              {"!", "!"},
       {"#", "#"},             {"7", "7"},
@@ -51,8 +53,8 @@ TEST(ScriptKeyNames, EveryNamedKeyGivesItsKeyText) {
 }
 
 TEST(ScriptKeyNames, UnknownNamesAreRefused) {
-  for (const char* name : {"Enterr", "F0", "F13", "F01", "Shift-F11", "Ctrl-F11", "Alt-F0", "Ctrl-1", "Ctrl-",
-                           "Alt-A", "Shift-A", "\x7f", "\xe9", "PageUp", ""}) {
+  for (const char* name : {"Enterr", "F0", "F13", "F01", "Shift-F13", "Ctrl-F0", "Alt-F0", "Ctrl-1", "Ctrl-",
+                           "Alt-", "Alt-1", "Alt-AB", "Shift-A", "\x7f", "\xe9", "PageUp", ""}) {
     EXPECT_FALSE(KeyTextForName(name).has_value()) << name;
   }
 }

@@ -73,6 +73,7 @@ TEST(KeyMapTest, KeyDownGivesTheKeyTextsOfThePcKeyboard) {
       {"Shift-F10", SDLK_F10, SDL_SCANCODE_F10, KMOD_LSHIFT, Ext(93)},
       {"Alt-F10", SDLK_F10, SDL_SCANCODE_F10, KMOD_LALT, Ext(113)},
       {"F11", SDLK_F11, SDL_SCANCODE_F11, KMOD_NONE, Ext(133)},
+      {"Shift-F11", SDLK_F11, SDL_SCANCODE_F11, KMOD_RSHIFT, Ext(135)},
       {"Shift-F12", SDLK_F12, SDL_SCANCODE_F12, KMOD_LSHIFT, Ext(136)},
       // Ctrl-A..Ctrl-Z by the layout's letter.
       {"Ctrl-A", SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, Chr(1)},
@@ -90,8 +91,13 @@ TEST(KeyMapTest, KeyDownGivesTheKeyTextsOfThePcKeyboard) {
       {"Ctrl-Left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LCTRL, Ext(115)},
       {"Ctrl-Home", SDLK_HOME, SDL_SCANCODE_HOME, KMOD_LCTRL, Ext(119)},
       {"Shift-Up stays Up", SDLK_UP, SDL_SCANCODE_UP, KMOD_LSHIFT, Ext(72)},
-      // Alt with letters and digits by position.
+      // Alt with the layout's letters, and digits by position.
       {"Alt-A", SDLK_a, SDL_SCANCODE_A, KMOD_LALT, Ext(30)},
+      {"Alt-Z", SDLK_z, SDL_SCANCODE_Z, KMOD_LALT, Ext(44)},
+      {"Alt-Y", SDLK_y, SDL_SCANCODE_Y, KMOD_RALT, Ext(21)},
+      {"Alt-Z on a layout with Z elsewhere", SDLK_z, SDL_SCANCODE_Y, KMOD_LALT, Ext(44)},
+      {"Alt on a non-Latin layout uses the position", 0x044F /* Cyrillic ya */, SDL_SCANCODE_Z,
+       KMOD_LALT, Ext(44)},
       {"Alt-Q", SDLK_q, SDL_SCANCODE_Q, KMOD_LALT, Ext(16)},
       {"Alt-M", SDLK_m, SDL_SCANCODE_M, KMOD_LALT, Ext(50)},
       {"Alt-1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, Ext(120)},

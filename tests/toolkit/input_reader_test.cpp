@@ -65,6 +65,19 @@ TEST_F(Toolkit, KeysOutsideTheTableAreSkipped) {
   EXPECT_TRUE(platform.GetKeyboard().Empty());
 }
 
+TEST_F(Toolkit, UndoAndRedoKeysGiveCommandsInTheMainLoopOnly) {
+  // Alt-Z, F11, Alt-Y, Shift-F11; Alt-E beside them stays without a code here.
+  const std::vector<std::string> keys = {ExtendedKey(44), ExtendedKey(133), ExtendedKey(21),
+                                         ExtendedKey(135)};
+  for (const std::string& key : keys) Keys({key});
+  for (int expected : {kCommandUndo, kCommandUndo, kCommandRedo, kCommandRedo})
+    EXPECT_EQ(ReadCommand(state, platform, CommandKeys::MainLoop), expected);
+  for (const std::string& key : keys) Keys({key});
+  Keys({ExtendedKey(18), "A"});
+  EXPECT_EQ(ReadCommand(state, platform), 183);
+  EXPECT_TRUE(platform.GetKeyboard().Empty());
+}
+
 // Devices staged before numbered reads. With the mouse present a call makes one button read
 // for the release wait (read 1), then polls: key, buttons, motion (reads 2, 3, 4), and so on.
 struct MouseCase {

@@ -118,10 +118,11 @@ std::optional<char> Letter(SDL_Keycode key, SDL_Scancode scancode) {
   return std::nullopt;
 }
 
-// Alt with a letter gives the letter key's scan code, which belongs to its position.
-std::optional<std::uint8_t> AltLetterCode(SDL_Scancode scancode) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
-    return scan::AltLetter(static_cast<char>('A' + (scancode - SDL_SCANCODE_A)));
+// Alt with a letter gives that letter's scan code, the letter taken as for Ctrl, so Alt+Z is the
+// key marked Z whatever the layout; the digit row goes by position.
+std::optional<std::uint8_t> AltLetterCode(SDL_Keycode key, SDL_Scancode scancode) {
+  if (auto letter = Letter(key, scancode))
+    return scan::AltLetter(static_cast<char>(*letter - 'a' + 'A'));
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0)
     return static_cast<std::uint8_t>(scan::kAltDigit1 + (scancode - SDL_SCANCODE_1));
   if (scancode == SDL_SCANCODE_MINUS) return scan::kAltMinus;
@@ -200,7 +201,7 @@ KeyPress MapKeyDown(SDL_Keycode key, SDL_Scancode scancode, std::uint16_t modifi
   if (mods.ctrl) return keypadOperator ? Swallowed() : CtrlCharacter(key, scancode);
   if (mods.alt) {
     if (keypadOperator) return Swallowed();
-    if (auto code = AltLetterCode(scancode)) return Extended(*code);
+    if (auto code = AltLetterCode(key, scancode)) return Extended(*code);
     return Swallowed();
   }
   return Nothing();
