@@ -1,44 +1,16 @@
 // Single-cell edits in the middle of a full grid, where the repair of the picture has the most
-// blocks in front to redraw. Uses the shipped KUBRANT.DT2 (and KUBRANT.DT1) when they are in
-// data/, else one plain box drawing for every shape.
+// blocks in front to redraw.
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "bench/drawings.h"
+#include "bench/full_grid.h"
 #include "kubrant/model/editing.h"
-#include "kubrant/model/panels.h"
-#include "kubrant/model/program_state.h"
-#include "kubrant/shell/data_files.h"
-#include "kubrant/toolkit/platform/platform.h"
-#include "tests/support/shipped_data.h"
 
 namespace {
 
 using namespace kubrant;
 
-struct FullGrid : support::ShippedScreen {
-  FullGrid() {
-    shipped = support::LoadShippedTables(*state, *platform);
-    if (!shipped) {
-      for (int s = 1; s <= model::kShapeCount; ++s)
-        state->shapes.ShapeDrawing[s] = drawings::kPlainBox;
-    }
-    for (int z = 0; z < model::kGridDepth; ++z)
-      for (int y = 0; y < model::kGridHeight; ++y)
-        for (int x = 0; x < model::kGridWidth; ++x) {
-          model::SetCell(state->model, x, y, z, 1,
-                         static_cast<std::int16_t>(1 + 6 * ((x + y + z) % 24)));
-          model::AddCounts(state->model, x, y, z);
-        }
-    model::RedrawAll(*state, *platform);
-    state->cursor = {9, 5, 9};
-  }
-
-  bool shipped = false;
-};
+using benches::FullGrid;
 
 // Enter on an occupied cell with a different colour each time: silhouette, new block, repair.
 void BM_PlaceBlockMiddleOfFullGrid(benchmark::State& bench) {
