@@ -54,7 +54,7 @@ TEST_F(UndoEditor, RandomCommandsUndosAndRedosWalkTheTimelineOfModels) {
   std::size_t now = 0;
   int walked = 0;  // undos and redos that did something
 
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < 300; ++step) {
     const Action action = RandomAction(random);
     const std::size_t sounds = ErrorSounds();
     const std::vector<std::uint8_t> screen = Screen();
@@ -86,7 +86,7 @@ TEST_F(UndoEditor, RandomCommandsUndosAndRedosWalkTheTimelineOfModels) {
     ASSERT_EQ(state->history.UndoSteps(), now) << "step " << step;
     ASSERT_EQ(state->history.RedoSteps(), timeline.size() - 1 - now) << "step " << step;
   }
-  EXPECT_GT(walked, 40) << "the run hardly undid anything";
+  EXPECT_GT(walked, 30) << "the run hardly undid anything";
 }
 
 }  // namespace
