@@ -5,7 +5,7 @@
 
 #include "kubrant/model/background.h"
 #include "kubrant/model/editing.h"
-#include "kubrant/model/panels.h"
+#include "kubrant/model/view_repair.h"
 
 namespace kubrant::history {
 namespace {
@@ -39,7 +39,8 @@ void Apply(ProgramState& state, platform::Platform& platform, std::optional<Appl
     state.cursor.y = static_cast<std::int16_t>(i / model::kGridWidth % model::kGridHeight);
     state.cursor.z = static_cast<std::int16_t>(i / (model::kGridWidth * model::kGridHeight));
   }
-  RepairView(state, platform, applied->changedCells);
+  // Only what changed is drawn again, exactly as a full redraw would draw it.
+  model::RepairView(state, platform);
   // The command that undid is no step of its own.
   Begin(state);
 }
@@ -58,11 +59,6 @@ void UndoChange(ProgramState& state, platform::Platform& platform) {
 
 void RedoChange(ProgramState& state, platform::Platform& platform) {
   Apply(state, platform, state.history.Redo(state.model));
-}
-
-void RepairView(ProgramState& state, platform::Platform& platform,
-                const std::vector<std::uint16_t>&) {
-  model::RedrawAll(state, platform);
 }
 
 }  // namespace kubrant::history

@@ -4,9 +4,6 @@
 // the newest step back, redo does the last step taken back again; either puts the 3D cursor on
 // the first cell the step changed and leaves the picture as a full redraw shows it.
 
-#include <cstdint>
-#include <vector>
-
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 
@@ -18,9 +15,5 @@ void EndCommand(ProgramState& state);
 // Nothing to undo or redo: the error sound, and nothing changes.
 void UndoChange(ProgramState& state, platform::Platform& platform);
 void RedoChange(ProgramState& state, platform::Platform& platform);
-
-// The picture after the given cells (grid indexes) changed, equal to a full redraw.
-void RepairView(ProgramState& state, platform::Platform& platform,
-                const std::vector<std::uint16_t>& changedCells);
 
 }  // namespace kubrant::history

@@ -1,6 +1,6 @@
 // Random runs of editing commands, undos and redos against the models the test has seen: each
 // command that changed the grid adds a model to the timeline (dropping those after the present),
-// undo and redo walk it, and the counters stay exact throughout.
+// undo and redo walk it, and the counters and the picture stay exact throughout.
 
 #include <gtest/gtest.h>
 
@@ -79,10 +79,10 @@ TEST_F(UndoEditor, RandomCommandsUndosAndRedosWalkTheTimelineOfModels) {
         now = undo ? now - 1 : now + 1;
         EXPECT_EQ(Cursor(), FirstDifference(*timeline[changed - 1], *timeline[changed]))
             << "step " << step;
-        ASSERT_TRUE(ShowsAFullRedraw()) << "step " << step;
       }
       ASSERT_TRUE(SameGrid(state->model.grid, *timeline[now])) << "step " << step;
     }
+    ASSERT_TRUE(ShowsAFullRedraw()) << "step " << step;
     ASSERT_EQ(state->history.UndoSteps(), now) << "step " << step;
     ASSERT_EQ(state->history.RedoSteps(), timeline.size() - 1 - now) << "step " << step;
   }
