@@ -14,17 +14,22 @@
 
 namespace kubrant::benches {
 
+// The shipped shape tables when data/ has them (true), else the plain box for every shape,
+// turning into itself.
+inline bool ShippedOrPlainShapes(ProgramState& state, platform::Platform& platform) {
+  if (support::LoadShippedTables(state, platform)) return true;
+  for (int s = 1; s <= model::kShapeCount; ++s) {
+    state.shapes.ShapeDrawing[static_cast<std::size_t>(s)] = drawings::kPlainBox;
+    for (int k = 1; k <= model::kTransformCount; ++k)
+      state.shapes.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
+          static_cast<std::int16_t>(s);
+  }
+  return false;
+}
+
 struct FullGrid : support::ShippedScreen {
   FullGrid() {
-    shipped = support::LoadShippedTables(*state, *platform);
-    if (!shipped) {
-      for (int s = 1; s <= model::kShapeCount; ++s) {
-        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = drawings::kPlainBox;
-        for (int k = 1; k <= model::kTransformCount; ++k)
-          state->shapes.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
-              static_cast<std::int16_t>(s);
-      }
-    }
+    shipped = ShippedOrPlainShapes(*state, *platform);
     for (int z = 0; z < model::kGridDepth; ++z)
       for (int y = 0; y < model::kGridHeight; ++y)
         for (int x = 0; x < model::kGridWidth; ++x) {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "bench/drawings.h"
+#include "bench/full_grid.h"
 #include "kubrant/model/colour_tables.h"
 #include "kubrant/model/panels.h"
 #include "kubrant/model/program_state.h"
@@ -34,14 +34,7 @@ struct Editor : support::ShippedScreen {
     support::SolidPicture(p[model::Picture::FloorCursorEmpty], 12, 6, 6);
     support::SolidPicture(p[model::Picture::FloorCursorOccupied], 12, 6, 9);
     support::SolidPicture(p[model::Picture::MiniMapCursor], 2, 2, 15);
-    if (!support::LoadShippedTables(*state, *platform)) {
-      for (int s = 1; s <= model::kShapeCount; ++s) {
-        state->shapes.ShapeDrawing[static_cast<std::size_t>(s)] = drawings::kPlainBox;
-        for (int k = 1; k <= model::kTransformCount; ++k)
-          state->shapes.ShapeTransform[static_cast<std::size_t>(s)][static_cast<std::size_t>(k)] =
-              static_cast<std::int16_t>(s);
-      }
-    }
+    benches::ShippedOrPlainShapes(*state, *platform);
     for (int x = 0; x < model::kGridWidth; ++x)
       for (int y = 0; y < model::kGridHeight; ++y)
         for (int z = 0; z < model::kGridDepth; ++z) {
