@@ -27,7 +27,12 @@ void Platform::OpenOutput(std::string_view name, int n) {
     // Nowhere to put the default print: the printer is not ready.
     Raise(kErrorPrinter, place);
   }
-  files_->OpenDevice(printer_->Open(folder), n, place);
+  // While a printer keeps the print waiting, the window still answers and shows the screen.
+  auto keepAlive = [this] {
+    frontend_.PumpEvents(devices_);
+    frontend_.Present(screen_);
+  };
+  files_->OpenDevice(printer_->Open(folder, keepAlive), n, place);
 }
 
 std::string Platform::ReadBytes(int n, int count) { return files_->ReadBytes(n, count); }

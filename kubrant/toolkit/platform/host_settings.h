@@ -2,6 +2,7 @@
 // The host side of the program, set through environment variables (the command line belongs
 // to the program alone).
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@ namespace kubrant::platform {
 // The folder the program was started in (relative drive folders are taken from it); "." when
 // the host cannot say.
 std::string StartFolder();
+
+// How long a printer may take no bytes, and a printer command may run on once it has them all,
+// before the print ends with the printer error.
+inline constexpr std::uint64_t kPrinterAnswerMs = 10000;
 
 struct HostSettings {
   std::string video = "sdl";             // KUBRANT_VIDEO: sdl or headless
@@ -24,6 +29,8 @@ struct HostSettings {
   std::map<char, std::string> drives;    // KUBRANT_DRIVES, letter (upper case) -> host folder
   std::optional<int> scale;              // KUBRANT_SCALE, 1..16
   bool fullscreen = false;               // KUBRANT_FULLSCREEN: 1, yes, true or on
+  // Not a variable of the environment: tests shorten it rather than wait 10 s for a printer.
+  std::uint64_t printerAnswerMs = kPrinterAnswerMs;
 
   // Reads the variables; the start folder becomes drive C: when KUBRANT_DRIVES names none.
   static HostSettings FromEnvironment();
