@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 
 #include "kubrant/toolkit/platform/ascii.h"
@@ -23,7 +25,7 @@ constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 constexpr int kErrorRenameAcrossDisks = 74;
 constexpr char kEndOfText = 0x1A;  // Ctrl-Z ends a DOS text file
 
-enum Kind { kByte = 0, kInput = 1, kOutput = 2, kDevice = 3 };
+enum Kind { kByte = 0, kInput = 1, kOutput = 2, kDevice = 3, kReplacement = 4 };
 
 [[noreturn]] void RaiseHost(int hostErrno, const char* place) {
   Raise(MapHostError(hostErrno), place);
@@ -105,6 +107,56 @@ void WriteAll(int fd, std::string_view bytes, std::int64_t offset, const char* p
     bytes.remove_prefix(static_cast<std::size_t>(written));
     offset += written;
   }
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// kReplacementPrefix and random letters: a name no file of the user's has.
+std::string ReplacementName() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name(kReplacementPrefix);
+  for (int i = 0; i < 10; ++i) name += kLetters[random() % kLetters.size()];
+  return name;
+}
+
+// An unnamed file is given its name through /proc; without /proc a replacement needs a name
+// from the start.
+bool UnnamedFilesCanBeLinked() {
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  return linkable;
+}
+
+// Removes what saves cut off by a crash left in folder: files of the replacement pattern whose
+// lock nobody holds any more. A save under way holds the lock on its file from the start.
+void RemoveLeftovers(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (d == nullptr) return;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string_view name(entry->d_name);
+    if (!name.starts_with(kReplacementPrefix)) continue;
+    const std::string full = Join(folder, name);
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(full.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// The folder's entries on the disk too, where the disk allows it.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -192,9 +244,15 @@ struct DosFiles::OpenFile {
   std::string pending;  // output files: bytes ending at position, not yet written
   std::unique_ptr<PrinterJob> job;
   std::string hostPath;
+  // A replacement: the file it takes the place of, the name it has meanwhile (none while the
+  // disk keeps it without one), and the permission bits it is to get.
+  std::string replaces;
+  std::string temporaryName;
+  mode_t mode = 0;
 
   ~OpenFile() {
     if (fd >= 0) ::close(fd);
+    if (!temporaryName.empty()) ::unlink(temporaryName.c_str());
   }
 
   // Makes the byte at position available; false at the end of the file.
@@ -435,7 +493,9 @@ DosFiles::OpenFile& DosFiles::File(int n, const char* place) {
 DosFiles::OpenFile& DosFiles::ReadableFile(int n, const char* place) {
   CountOperation(place);
   OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  if (f.kind == kOutput || f.kind == kDevice || f.kind == kReplacement) {
+    Raise(kErrorBadFileMode, place);
+  }
   return f;
 }
 
@@ -766,6 +826,106 @@ void DosFiles::RenameFile(std::string_view from, std::string_view to) {
   const std::string hostTo = HostFile(target, Want::Create, place);
   // rename() replaces the target in one step, so a reader sees the old file or the new one.
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) RaiseHost(errno, place);
+}
+
+void DosFiles::OpenReplacement(std::string_view name, int n) {
+  const char* const place = "OpenReplacement";
+  CountOperation(place);
+  CheckFreeNumber(n, place);
+  if (!EndsInName(name)) Raise(kErrorBadFileName, place);
+  const std::string host = HostFile(Parse(name, place), Want::Create, place);
+  auto file = std::make_unique<OpenFile>();
+  file->kind = kReplacement;
+  file->writable = true;
+  file->replaces = host;
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      // The link stays; the file it leads to is replaced, in its own folder. HostFile has made
+      // sure that file is on the drive.
+      file->replaces = RealPath(host);
+      if (file->replaces.empty() || ::stat(file->replaces.c_str(), &st) != 0) {
+        RaiseHost(EACCES, place);
+      }
+    }
+    // Only a regular file is a model file to replace; a FIFO, a device or a folder is not.
+    if (!S_ISREG(st.st_mode)) RaiseHost(EACCES, place);
+    // A read-only file stays, as deleting it would have been refused; a file nobody may write
+    // is read-only for the superuser too.
+    if ((st.st_mode & 0222) == 0) RaiseHost(EACCES, place);
+    if (::faccessat(AT_FDCWD, file->replaces.c_str(), W_OK, AT_EACCESS) != 0) {
+      RaiseHost(errno, place);
+    }
+    file->mode = st.st_mode & 07777;
+  } else if (errno == ENOENT) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    file->mode = 0666 & ~mask;
+  } else {
+    RaiseHost(errno, place);
+  }
+
+  const std::string folder = FolderOf(file->replaces);
+  RemoveLeftovers(folder);
+  if (!namedTemporaries_ && UnnamedFilesCanBeLinked()) {
+    file->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Only a disk without unnamed files goes on to a named one.
+    if (file->fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      RaiseHost(errno, place);
+    }
+  }
+  while (file->fd < 0) {
+    const std::string temporary = Join(folder, ReplacementName());
+    file->fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file->fd >= 0) {
+      file->temporaryName = temporary;
+    } else if (errno != EEXIST) {
+      RaiseHost(errno, place);
+    }
+  }
+  // Held until the file is in place or gone, so no other save takes it for a leftover.
+  ::flock(file->fd, LOCK_EX | LOCK_NB);
+  files_[n] = std::move(file);
+}
+
+void DosFiles::CommitFile(int n) {
+  const char* const place = "CommitFile";
+  const auto it = files_.find(n);
+  if (it == files_.end()) Raise(kErrorBadFileNumber, place);
+  if (it->second->kind != kReplacement) Raise(kErrorBadFileMode, place);
+  // The number is free again whatever happens below; a new file that has not taken its place
+  // goes with the record.
+  std::unique_ptr<OpenFile> f = std::move(it->second);
+  files_.erase(it);
+  CountOperation(place);
+  if (::fsync(f->fd) != 0) RaiseHost(errno, place);
+  // The owner where that is allowed, else the group; the bits after, since a change of owner
+  // clears the set-id bits.
+  struct stat st {};
+  if (::stat(f->replaces.c_str(), &st) == 0 && ::fchown(f->fd, st.st_uid, st.st_gid) != 0) {
+    // Without the right to give the file away, at least its group where we belong to it.
+    [[maybe_unused]] const int kept = ::fchown(f->fd, static_cast<uid_t>(-1), st.st_gid);
+  }
+  if (::fchmod(f->fd, f->mode) != 0) RaiseHost(errno, place);
+  const std::string folder = FolderOf(f->replaces);
+  if (f->temporaryName.empty()) {
+    // An unnamed file cannot replace another directly: it gets a name of the replacement
+    // pattern for the moment between the link and the rename.
+    const std::string self = "/proc/self/fd/" + std::to_string(f->fd);
+    for (;;) {
+      std::string temporary = Join(folder, ReplacementName());
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        f->temporaryName = std::move(temporary);
+        break;
+      }
+      if (errno != EEXIST) RaiseHost(errno, place);
+    }
+  }
+  // rename() replaces the old file in one step: a reader sees the old file or the new one.
+  if (::rename(f->temporaryName.c_str(), f->replaces.c_str()) != 0) RaiseHost(errno, place);
+  f->temporaryName.clear();
+  SyncFolder(folder);
 }
 
 std::string DosFiles::FindFirst(std::string_view pattern) {

@@ -52,6 +52,8 @@ void Platform::DeleteFile(std::string_view name) { files_->DeleteFile(name); }
 void Platform::RenameFile(std::string_view from, std::string_view to) {
   files_->RenameFile(from, to);
 }
+void Platform::OpenReplacement(std::string_view name, int n) { files_->OpenReplacement(name, n); }
+void Platform::CommitFile(int n) { files_->CommitFile(n); }
 std::string Platform::FindFirst(std::string_view pattern) { return files_->FindFirst(pattern); }
 std::string Platform::FindNext() { return files_->FindNext(); }
 std::string Platform::CurrentDirectory() { return files_->CurrentDirectory(); }
