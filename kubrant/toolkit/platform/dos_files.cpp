@@ -81,6 +81,11 @@ bool Within(const std::string& real, const std::string& realRoot) {
          real[realRoot.size()] == '/';
 }
 
+// Whether a host path found in a folder of the drive belongs to it, wherever a link takes it.
+bool Reaches(const DosFiles::Drive& drive, const std::string& path) {
+  return !drive.confined || Within(RealPath(path), drive.realRoot);
+}
+
 std::string Join(const std::string& dir, std::string_view name) {
   std::string out = dir;
   if (out.empty() || out.back() != '/') out += '/';
@@ -342,12 +347,25 @@ DosFiles::DosFiles(const HostSettings& settings) {
   // are read through the same code as every other file and the program's drives stay as set.
   if (!settings.dataFolder.empty()) {
     drives_[kDataDrive] = DriveOn(start, settings.dataFolder);
+    drives_[kDataDrive].confined = false;
+    dataFollowsCurrent_ = false;
     currentDirs_[kDataDrive] = {};
   }
 }
 
-std::string DosFiles::DataFileName(std::string_view name) const {
-  if (drives_.count(kDataDrive) == 0) return std::string(name);
+std::string DosFiles::DataFileName(std::string_view name) {
+  if (dataFollowsCurrent_) {
+    // Without a data folder of its own the data files are those of the current directory,
+    // reached as the data drive all the same, so their links may lead anywhere.
+    std::string folder;
+    try {
+      folder = CurrentHostFolder();
+    } catch (const PlatformError&) {
+      return std::string(name);  // the drive is not ready: the search will say so
+    }
+    drives_[kDataDrive] = Drive{folder, RealPath(folder), false};
+    currentDirs_[kDataDrive] = {};
+  }
   return std::string{kDataDrive} + ":\\" + std::string(name);
 }
 
@@ -430,7 +448,7 @@ std::string DosFiles::HostDirectory(const DosPath& path, std::size_t count,
     const std::string candidate = Join(dir, *entry);
     struct stat lst {};
     if (::lstat(candidate.c_str(), &lst) != 0) Raise(kErrorPathNotFound, place);
-    if (S_ISLNK(lst.st_mode) && !Within(RealPath(candidate), drive.realRoot)) {
+    if (S_ISLNK(lst.st_mode) && !Reaches(drive, candidate)) {
       Raise(kErrorPathNotFound, place);
     }
     if (::stat(candidate.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -451,8 +469,7 @@ std::string DosFiles::HostFile(const DosPath& path, Want want, const char* place
   if (const std::optional<std::string> entry = FindEntry(dir, name)) {
     std::string host = Join(dir, *entry);
     struct stat lst {};
-    if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
-        !Within(RealPath(host), drive.realRoot)) {
+    if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && !Reaches(drive, host)) {
       // A link out of the drive's folder is not a file of this drive.
       Raise(want == Want::Create ? kErrorWriteProtected : kErrorFileNotFound, place);
     }
@@ -661,8 +678,17 @@ std::string DosFiles::ReadStringField(int n) {
   if (c == '"') {
     ++f.position;
     while ((c = f.Get(place)) >= 0 && c != '"') field += static_cast<char>(c);
-    // Whatever stands between the closing quote and the separator belongs to no field.
+    // Blanks after the closing quote separate it from the next field as a comma would (they
+    // may also stand before one); other text between the quote and the separator belongs to
+    // no field.
     c = f.Peek(place);
+    bool blank = false;
+    while (IsBlank(c)) {
+      blank = true;
+      ++f.position;
+      c = f.Peek(place);
+    }
+    if (blank && c >= 0 && c != ',' && !IsLineEnd(c)) return field;
     while (c >= 0 && c != ',' && !IsLineEnd(c)) {
       ++f.position;
       c = f.Peek(place);
@@ -948,7 +974,7 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
     struct stat st {};
     if (::lstat(full.c_str(), &st) != 0) continue;
     if (S_ISLNK(st.st_mode)) {
-      if (!Within(RealPath(full), drive.realRoot) || ::stat(full.c_str(), &st) != 0) continue;
+      if (!Reaches(drive, full) || ::stat(full.c_str(), &st) != 0) continue;
     }
     if (!S_ISREG(st.st_mode)) continue;  // attribute 0: normal files only
     found_.push_back(AsciiUpperCase(host));

@@ -115,9 +115,9 @@ class DosFiles {
   void ChangeDrive(std::string_view drive);
   void ChangeDirectory(std::string_view path);
 
-  // The name to open or search for a data file by: a path into the data folder when the host
-  // settings name one (KUBRANT_DATA), else the name itself, found in the current directory.
-  std::string DataFileName(std::string_view name) const;
+  // The name to open or search for a data file by: a path into the data folder, which the host
+  // settings name (KUBRANT_DATA) or else is the current directory at start.
+  std::string DataFileName(std::string_view name);
 
   // The host folder of the current drive and directory (where default prints go).
   std::string CurrentHostFolder() const;
@@ -127,6 +127,9 @@ class DosFiles {
   struct Drive {
     std::string root;      // host folder as configured
     std::string realRoot;  // its resolved form, for the containment check
+    // A drive's paths never leave its folder, links included; the data folder is no drive,
+    // and its files may be links to anywhere (an install that links them, say).
+    bool confined = true;
   };
 
  private:
@@ -164,6 +167,7 @@ class DosFiles {
   int failAt_ = 0;
   int failError_ = 0;
   bool namedTemporaries_ = false;
+  bool dataFollowsCurrent_ = true;  // no data folder: the data files are the current directory's
 };
 
 }  // namespace kubrant::platform
