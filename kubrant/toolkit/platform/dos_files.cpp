@@ -653,7 +653,7 @@ double DosFiles::ReadNumberField(int n) {
     }
     value = static_cast<double>(std::strtoll(digits.c_str(), nullptr, 16));
   } else {
-    // Decimal with an optional exponent (E or D, as BASIC wrote them); nothing else.
+    // Decimal with an optional exponent written with E or D; nothing else.
     if (token.find_first_not_of("0123456789+-.eEdD") != std::string::npos) {
       Raise(kErrorTypeMismatch, place);
     }
