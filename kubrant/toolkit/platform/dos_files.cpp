@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string_view>
 
@@ -114,6 +115,13 @@ void WriteAll(int fd, std::string_view bytes, std::int64_t offset, const char* p
   }
 }
 
+// A folder open for reading its names, closed whichever way the reading ends (memory running
+// out while a name is kept, say).
+using OpenFolder = std::unique_ptr<DIR, int (*)(DIR*)>;
+OpenFolder OpenForReading(const std::string& folder) {
+  return OpenFolder(::opendir(folder.c_str()), &::closedir);
+}
+
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -139,9 +147,9 @@ bool UnnamedFilesCanBeLinked() {
 // Removes what saves cut off by a crash left in folder: files of the replacement pattern whose
 // lock nobody holds any more. A save under way holds the lock on its file from the start.
 void RemoveLeftovers(const std::string& folder) {
-  DIR* d = ::opendir(folder.c_str());
-  if (d == nullptr) return;
-  while (const dirent* entry = ::readdir(d)) {
+  const OpenFolder d = OpenForReading(folder);
+  if (!d) return;
+  while (const dirent* entry = ::readdir(d.get())) {
     const std::string_view name(entry->d_name);
     if (!name.starts_with(kReplacementPrefix)) continue;
     const std::string full = Join(folder, name);
@@ -153,7 +161,6 @@ void RemoveLeftovers(const std::string& folder) {
     }
     ::close(fd);
   }
-  ::closedir(d);
 }
 
 // The folder's entries on the disk too, where the disk allows it.
@@ -414,10 +421,10 @@ DosFiles::DosPath DosFiles::Parse(std::string_view text, const char* place) cons
 
 std::optional<std::string> DosFiles::FindEntry(const std::string& hostDir,
                                                std::string_view dosName) const {
-  DIR* dir = ::opendir(hostDir.c_str());
-  if (dir == nullptr) return std::nullopt;
+  const OpenFolder dir = OpenForReading(hostDir);
+  if (!dir) return std::nullopt;
   std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name(entry->d_name);
     if (!IsDosName(name) || !EqualIgnoringCase(name, dosName)) continue;
     if (name == dosName) {
@@ -427,7 +434,6 @@ std::optional<std::string> DosFiles::FindEntry(const std::string& hostDir,
     // Two host names differing only in case: take the same one every time.
     if (!best || name < *best) best = std::string(name);
   }
-  ::closedir(dir);
   return best;
 }
 
@@ -965,9 +971,9 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
   const std::string& name = path.parts.back();
   const std::string dir = HostDirectory(path, path.parts.size() - 1, place);
   const Drive& drive = DriveOf(path.drive, place);
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) RaiseHost(errno, place);
-  while (const dirent* entry = ::readdir(d)) {
+  const OpenFolder d = OpenForReading(dir);
+  if (!d) RaiseHost(errno, place);
+  while (const dirent* entry = ::readdir(d.get())) {
     const std::string_view host(entry->d_name);
     if (!IsDosName(host) || !MatchesDosPattern(host, name)) continue;
     const std::string full = Join(dir, host);
@@ -979,7 +985,6 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
     if (!S_ISREG(st.st_mode)) continue;  // attribute 0: normal files only
     found_.push_back(AsciiUpperCase(host));
   }
-  ::closedir(d);
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
   return FindNext();
