@@ -22,6 +22,8 @@ function(kubrant_test name)
   target_compile_definitions(${name} PRIVATE KUBRANT_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              KUBRANT_BINARY_DIR="${PROJECT_BINARY_DIR}")
   kubrant_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # Every parameterised suite names its cases, so the names stand as they are; the values'
+  # printout (a byte dump for most of our case tables) stays out of them.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

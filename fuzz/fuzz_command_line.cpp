@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +68,12 @@ void CommandLine(std::string_view arguments) {
 }
 
 void Drives(std::string_view text) {
-  const auto drives = platform::HostSettings::ParseDrives(text, "/nonexistent-start");
+  std::map<char, std::string> drives;
+  try {
+    drives = platform::HostSettings::ParseDrives(text, "/nonexistent-start");
+  } catch (const platform::HostSettingsError&) {
+    return;  // refused with its reason, as the program refuses to start
+  }
   for (const auto& [letter, folder] : drives) {
     Check(letter >= 'A' && letter <= 'Z');
     Check(!folder.empty());

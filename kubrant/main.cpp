@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "kubrant/shell/run.h"
@@ -27,13 +28,20 @@ int main(int argc, char** argv) {
       frontend = SdlFrontend::Create(settings);
       if (!frontend) return 1;  // Create has said why
     } else {
-      std::fprintf(stderr, "kubrant: KUBRANT_VIDEO must be sdl or headless, not \"%s\"\n", settings.video.c_str());
+      std::fprintf(stderr, "kubrant: KUBRANT_VIDEO must be sdl or headless, not \"%s\"\n",
+                   settings.video.c_str());
       return 2;
     }
     return RunProgram(*frontend, settings, commandLine, kubrant::shell::Run);
+  } catch (const HostSettingsError& e) {
+    std::fprintf(stderr, "kubrant: %s\n", e.what());
+    return 2;
   } catch (const ScriptError& e) {
     std::fprintf(stderr, "kubrant: %s\n", e.what());
     return 2;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "kubrant: not enough memory to run\n");
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kubrant: %s\n", e.what());
     return 1;

@@ -20,6 +20,13 @@ constexpr int kMenuColumn = 3;
 constexpr int kMenuWidth = 14;
 constexpr int kNameWidth = 8;
 constexpr int kPathWidth = 34;
+// A path longer than the field gets room for one more folder name (and its backslash) after it.
+constexpr std::size_t kPathRoom = 13;
+// The picker's frame leaves text columns 2..39 free: 38 characters to a row.
+constexpr int kPickerFirstColumn = 2;
+constexpr int kPickerRowWidth = 38;
+constexpr int kLocationRow = 3;
+constexpr int kPagesRow = 23;
 constexpr std::string_view kHelpKey = platform::kExtendedKeyText<platform::scan::F(10)>;
 constexpr char kEscape = '\x1b';
 
@@ -111,21 +118,38 @@ void DrawPickerFrame(platform::Platform& platform) {
   }
 }
 
-enum class PickerEnd { BackToMenu, Loaded };
+// Text centred on a row of the picker as its labels are (column 20 - length / 2), never
+// closer to the frame than its first free column.
+void PickerLabel(platform::Platform& platform, std::string_view text, int row, int ink) {
+  const int column = std::max(kPickerFirstColumn, 20 - static_cast<int>(text.size()) / 2);
+  toolkit::WriteLabel(platform, text, row, column, ink, 7);
+}
 
-// LOAD MODEL: the picker, and the load of the entry chosen.
-PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
-  ScreenKept screen(state, platform);
-  platform.ClearScreen();
-  DrawPickerFrame(platform);
-  const Settings& s = state.settings;
-  const std::string location = s.storedDrive + s.storedDirectory;
-  toolkit::WriteLabel(platform, "KUBRANT FILES", 2, 14, 4, 7);
-  toolkit::WriteLabel(platform, location, 3,
-                      std::max(1, 20 - static_cast<int>(location.size()) / 2), 4, 7);
-  toolkit::WriteLabel(platform, "PRESS ESC TO CANCEL", 24, 12, 4, 7);
+// The picker's location line. A path too long for one row goes on in the row below, broken
+// after a backslash where one falls in the first row; one too long for both rows (longer than
+// any the classic system allowed) shows its end.
+void ShowLocation(platform::Platform& platform, const std::string& location) {
+  const std::size_t width = kPickerRowWidth;
+  if (location.size() <= width) {
+    PickerLabel(platform, location, kLocationRow, 4);
+    return;
+  }
+  std::size_t cut = location.rfind('\\', width - 1);
+  if (cut == std::string::npos || cut == 0 || location.size() - (cut + 1) > width) cut = width - 1;
+  std::string first = location.substr(0, cut + 1);
+  std::string rest = location.substr(cut + 1);
+  if (rest.size() > width) {
+    first = location.substr(0, width);
+    rest = "..." + location.substr(location.size() - (width - 3));
+  }
+  PickerLabel(platform, first, kLocationRow, 4);
+  PickerLabel(platform, rest, kLocationRow + 1, 4);
+}
 
-  const std::vector<std::string> entries = PickerEntries(platform);
+// One page of the picker: its entries, the line under them and, when the directory holds more
+// names than a page, which page this is of how many.
+void ShowPickerPage(platform::Platform& platform, const std::vector<std::string>& entries, int page,
+                    int pages) {
   const int last = static_cast<int>(entries.size()) - 1;
   for (int i = 0; i <= last; ++i) {
     const std::string& e = entries[static_cast<std::size_t>(i)];
@@ -137,6 +161,33 @@ PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
   } else {
     toolkit::WriteLabel(platform, "SELECT FILE TO LOAD OR", 22, 10, 4, 7);
   }
+  if (pages > 1) {
+    platform.FillBox(8, 8 * (kPagesRow - 1), 311, 8 * kPagesRow - 1, 7);
+    PickerLabel(platform,
+                "PGUP/PGDN: PAGE " + std::to_string(page + 1) + " OF " + std::to_string(pages),
+                kPagesRow, 4);
+  }
+}
+
+enum class PickerEnd { BackToMenu, Loaded };
+
+// LOAD MODEL: the picker, and the load of the entry chosen.
+PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
+  ScreenKept screen(state, platform);
+  platform.ClearScreen();
+  DrawPickerFrame(platform);
+  const Settings& s = state.settings;
+  toolkit::WriteLabel(platform, "KUBRANT FILES", 2, 14, 4, 7);
+  ShowLocation(platform, s.storedDrive + s.storedDirectory);
+  toolkit::WriteLabel(platform, "PRESS ESC TO CANCEL", 24, 12, 4, 7);
+
+  // The first page is the classic picker; PgDn and PgUp turn to the next and previous 64 names.
+  const std::vector<std::string> names = PickerNames(platform);
+  const int pages = PickerPages(names.size());
+  int page = 0;
+  std::vector<std::string> entries = PickerEntries(names, page);
+  int last = static_cast<int>(entries.size()) - 1;
+  ShowPickerPage(platform, entries, page, pages);
 
   int index = 0;
   toolkit::ToggleHighlight(state, platform, PickerRow(index), PickerColumn(index), kNameWidth);
@@ -149,6 +200,19 @@ PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
     }
     if (command == toolkit::kCommandHelp) {
       help::ShowHelpPage(state, platform, kFileHelpPage);
+      continue;
+    }
+    const int turn = command == toolkit::kCommandPgDn   ? 1
+                     : command == toolkit::kCommandPgUp ? -1
+                                                        : 0;
+    if (turn != 0 && page + turn >= 0 && page + turn < pages) {
+      page += turn;
+      entries = PickerEntries(names, page);
+      last = static_cast<int>(entries.size()) - 1;
+      platform.FillBox(8, 8 * (PickerRow(0) - 1), 311, 8 * PickerRow(kPickerNames) - 1, 7);
+      ShowPickerPage(platform, entries, page, pages);
+      index = 0;
+      toolkit::ToggleHighlight(state, platform, PickerRow(index), PickerColumn(index), kNameWidth);
       continue;
     }
     if (command == toolkit::kCommandEnter) {
@@ -174,9 +238,12 @@ void ChangePathAction(ProgramState& state, platform::Platform& platform) {
   ScreenKept screen(state, platform);
   platform.PutImage(16, 88, state.pictures[model::Picture::PathDialog], RasterOp::Replace);
   Settings& s = state.settings;
-  std::string entry = Padded(s.storedDrive + s.storedDirectory, kPathWidth);
+  // A path longer than the field scrolls through it, whole, so Enter keeps it exactly.
+  const std::string stored = s.storedDrive + s.storedDirectory;
+  std::string entry =
+      Padded(stored, stored.size() <= kPathWidth ? kPathWidth : stored.size() + kPathRoom);
   int mode = toolkit::kEntryPath;
-  toolkit::EditText(state, platform, 13, 4, entry, mode);
+  toolkit::EditText(state, platform, 13, 4, entry, mode, kPathWidth);
   screen.PutBack();
   if (mode == toolkit::kEntryCancelled) return;
 
@@ -260,16 +327,25 @@ void FileMenuLoop(ProgramState& state, platform::Platform& platform, FileMenuSes
   }
 }
 
-std::vector<std::string> PickerEntries(platform::Platform& platform) {
+std::vector<std::string> PickerNames(platform::Platform& platform) {
   std::vector<std::string> names;
-  for (std::string name = platform.FindFirst("*.KBR");
-       !name.empty() && names.size() < static_cast<std::size_t>(kPickerNames);
-       name = platform.FindNext()) {
+  for (std::string name = platform.FindFirst("*.KBR"); !name.empty(); name = platform.FindNext())
     names.push_back(name);
-  }
   std::sort(names.begin(), names.end());
-  names.emplace_back(kPickerEscape);
   return names;
+}
+
+int PickerPages(std::size_t names) {
+  return std::max(1, static_cast<int>((names + kPickerNames - 1) / kPickerNames));
+}
+
+std::vector<std::string> PickerEntries(const std::vector<std::string>& names, int page) {
+  const std::size_t first = std::min(names.size(), static_cast<std::size_t>(page) * kPickerNames);
+  const std::size_t end = std::min(names.size(), first + kPickerNames);
+  std::vector<std::string> entries(names.begin() + static_cast<std::ptrdiff_t>(first),
+                                   names.begin() + static_cast<std::ptrdiff_t>(end));
+  entries.emplace_back(kPickerEscape);
+  return entries;
 }
 
 int PickerMove(int command, int index, int last) {

@@ -48,9 +48,13 @@ void DrawFileMenuPanel(platform::Platform& platform);
 // put back as it was before the action; calling again resumes the loop.
 void FileMenuLoop(ProgramState& state, platform::Platform& platform, FileMenuSession& session);
 
-// The picker's entries for a directory: up to 64 of the names the search gives, sorted, then
-// "<ESCAPE>".
-std::vector<std::string> PickerEntries(platform::Platform& platform);
+// Every model file name of the current directory, sorted.
+std::vector<std::string> PickerNames(platform::Platform& platform);
+// How many pages of 64 names the picker has for that many names (1 for none).
+int PickerPages(std::size_t names);
+// The picker's entries on a page: the page's names (64 from page x 64 on), then "<ESCAPE>".
+// The first page is the classic picker's: the first 64 names, sorted.
+std::vector<std::string> PickerEntries(const std::vector<std::string>& names, int page);
 
 // Where picker entry i (0..64) is shown: text row and column.
 constexpr int PickerRow(int i) { return 5 + i / 4; }

@@ -22,21 +22,6 @@ std::uint8_t Byte(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]);
 }
 
-// The first of ~KB00000.$$$, ~KB00001.$$$, ... that the current directory does not hold. The
-// temporary file sits beside the model, so the rename that replaces the model never crosses
-// disks, and it never takes the name of a file already there: a user's own file of that name
-// (the entry field accepts "~" and "$") would otherwise be overwritten and then removed. With
-// every name taken there are too many files.
-std::string FreeTemporaryName(platform::Platform& platform) {
-  for (int i = 0; i < kTemporaryNames; ++i) {
-    std::string digits = std::to_string(i);
-    digits.insert(0, 5 - digits.size(), '0');
-    std::string name = std::string(kTemporaryPrefix) + digits + std::string(kSaveExtension);
-    if (platform.FindFirst(name).empty()) return name;
-  }
-  platform::Raise(platform::kErrorTooManyFiles, "SaveModel");
-}
-
 void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text) {
   platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox],
                     platform::RasterOp::Replace);
@@ -143,23 +128,16 @@ void SaveModel(ProgramState& state, platform::Platform& platform, std::string_vi
                std::string_view modelName) {
   ShowMessageBox(state, platform, "Saving File");
   const std::string bytes = EncodeModelFile(state.model, state.carriedByte, state.BackgroundColour);
-  const std::string temporary = FreeTemporaryName(platform);
   const int n = platform.FreeFileNumber();
-  bool open = false;
+  // The new file takes the old one's place only once it is complete and on the disk.
+  platform.OpenReplacement(fileName, n);
   try {
-    // The name was free a moment ago, so the open makes a new, empty file.
-    platform.OpenByteFile(temporary, n);
-    open = true;
     platform.WriteBytes(n, bytes);
-    platform.Flush(n);
-    open = false;
-    platform.Close(n);
-    platform.RenameFile(temporary, fileName);
   } catch (const platform::PlatformError&) {
-    if (open) platform::Quietly([&] { platform.Close(n); });
-    platform::Quietly([&] { platform.DeleteFile(temporary); });
+    platform::Quietly([&] { platform.Close(n); });
     throw;
   }
+  platform.CommitFile(n);
   state.settings.currentModelName = std::string(modelName);
 }
 

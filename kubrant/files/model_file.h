@@ -3,9 +3,9 @@
 // reserved bytes) and one 6-byte record per occupied cell (x, y, z, block code high byte first,
 // block colour). Version 1 files stored every colour one lower.
 //
-// Saving writes the whole file under a temporary name beside the model and renames it over the
-// old file only when it is complete, so a full or failing disk never costs the model saved
-// before. Loading reads and checks the whole file before the model changes at all.
+// Saving writes the whole file as a new file beside the model, which takes the old file's place
+// only when it is complete, so a full or failing disk never costs the model saved before. Loading
+// reads and checks the whole file before the model changes at all.
 
 #include <array>
 #include <cstdint>
@@ -25,11 +25,6 @@ inline constexpr int kRecordBytes = 6;
 inline constexpr int kLargestFileBytes = kHeaderBytes + kRecordBytes * model::kCellCount;  // 21392
 inline constexpr int kWrittenVersion = 2;
 inline constexpr std::string_view kModelExtension = ".KBR";
-// The file a save is written to before it replaces the model file: kTemporaryPrefix, five
-// digits and kSaveExtension (~KB00000.$$$), the first such name the directory does not hold.
-inline constexpr std::string_view kTemporaryPrefix = "~KB";
-inline constexpr std::string_view kSaveExtension = ".$$$";
-inline constexpr int kTemporaryNames = 1000;
 
 // A 16-bit value as two bytes, high byte first, and back.
 std::array<std::uint8_t, 2> PutWordBE(std::uint16_t value);
@@ -71,7 +66,7 @@ void FillModel(model::Model& model, const ModelFileContents& contents);
 
 // Writes the model to fileName (NAME.KBR, in the current directory) and makes modelName the
 // current model name. Shows the "Saving File" box and leaves it there; the caller puts the screen
-// back. A failure raises PlatformError with no file left open, the temporary file removed and the
+// back. A failure raises PlatformError with no file left open, nothing new on the disk and the
 // earlier file under fileName as it was.
 void SaveModel(ProgramState& state, platform::Platform& platform, std::string_view fileName,
                std::string_view modelName);

@@ -16,8 +16,6 @@ namespace {
 
 using platform::RasterOp;
 
-constexpr int kCursorLift = 12;  // the pictures' top-left corners lie 12 pixels above the cell's
-
 }  // namespace
 
 void PutXor(ProgramState& state, platform::Platform& platform, Picture picture, int x, int y) {

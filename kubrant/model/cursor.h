@@ -7,6 +7,9 @@
 
 namespace kubrant::model {
 
+// The cursor's pictures have their top-left corners this many pixels above the cell's.
+inline constexpr int kCursorLift = 12;
+
 // Picture at (x, y) with Xor: a second call at the same place takes it off again.
 void PutXor(ProgramState& state, platform::Platform& platform, Picture picture, int x, int y);
 

@@ -8,6 +8,7 @@
 #include "kubrant/model/glyph_images.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/model/shape_tables.h"
+#include "kubrant/shell/picture_places.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/dos_files.h"
 #include "kubrant/toolkit/platform/errors.h"
@@ -38,6 +39,22 @@ std::string RequireFile(Platform& platform, std::string_view name) {
   return path;
 }
 
+// The error with the data file's name in front of its place, so the message says which file.
+[[noreturn]] void RaiseNamed(const PlatformError& e, std::string_view name) {
+  if (e.Place().starts_with(name)) throw e;
+  throw PlatformError(e.Number(), std::string(name) + " " + e.Place());
+}
+
+// Runs one step on a data file (its open, its close); a failure is told with the file's name.
+template <typename Step>
+void Named(std::string_view name, Step step) {
+  try {
+    step();
+  } catch (const PlatformError& e) {
+    RaiseNamed(e, name);
+  }
+}
+
 // Runs read with file n open; the file is closed whichever way read ends, so a failed start
 // leaves no file number taken. An error raised underneath is told with the file's name.
 template <typename Read>
@@ -47,13 +64,12 @@ void WithFile(Platform& platform, std::string_view name, int n, Read read) {
     read();
   } catch (const PlatformError& e) {
     closeQuietly();
-    if (e.Place().starts_with(name)) throw;
-    throw PlatformError(e.Number(), std::string(name) + " " + e.Place());
+    RaiseNamed(e, name);
   } catch (...) {
     closeQuietly();
     throw;
   }
-  platform.Close(n);
+  Named(name, [&] { platform.Close(n); });
 }
 
 // Exactly count bytes, or the file is too short.
@@ -64,14 +80,18 @@ std::string ReadExactly(Platform& platform, int n, std::size_t count, std::strin
   return bytes;
 }
 
-// A picture block read straight into its buffer. Its header must describe a picture the buffer
-// can hold, so drawing it later never reads past the buffer.
-void ReadPicture(Platform& platform, platform::ImageBuffer& buffer, std::string_view place) {
+// Picture n's block read straight into its buffer. Its header must describe a picture the
+// buffer can hold, so drawing it later never reads past the buffer, and one that lies on the
+// screen wherever the program draws it.
+void ReadPicture(Platform& platform, platform::ImageBuffer& buffer, std::string_view place, int n) {
   const std::string bytes = ReadExactly(platform, 1, 2 * buffer.CapacityWords(), place);
   auto target = buffer.Bytes();
   for (std::size_t i = 0; i < bytes.size(); ++i) target[i] = static_cast<std::uint8_t>(bytes[i]);
   if (platform::ImageBuffer::WordsFor(buffer.Width(), buffer.Height()) > buffer.CapacityWords()) {
     platform::Raise(platform::kErrorSubscriptOutOfRange, std::string(place));
+  }
+  if (!FitsWhereDrawn(n, buffer.Width(), buffer.Height())) {
+    platform::Raise(platform::kErrorInvalidArgument, std::string(place));
   }
 }
 
@@ -94,9 +114,10 @@ void EnterGraphicsMode(ProgramState& state, Platform& platform) {
 }
 
 void LoadPictures(ProgramState& state, Platform& platform) {
-  platform.OpenByteFile(RequireFile(platform, kPictureFile), 1);
+  const std::string path = RequireFile(platform, kPictureFile);
+  Named(kPictureFile, [&] { platform.OpenByteFile(path, 1); });
   WithFile(platform, kPictureFile, 1, [&] {
-    ReadPicture(platform, state.ScreenBuffer(), "KUBRANT.DT1 title picture");
+    ReadPicture(platform, state.ScreenBuffer(), "KUBRANT.DT1 title picture", 1);
     platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);
     // The glyph block follows the title picture; it is read here, once, rather than by the
     // first drawing of a block (DrawBlockAt reads it only while glyphs.loaded is false).
@@ -104,18 +125,21 @@ void LoadPictures(ProgramState& state, Platform& platform) {
         ReadExactly(platform, 1, model::kGlyphBlockBytes, "KUBRANT.DT1 glyphs");
     model::LoadGlyphBlock(state.glyphs, glyphs);
     for (int n = 2; n <= model::kPictureCount; ++n) {
-      ReadPicture(platform, state.pictures.buffer[n], "KUBRANT.DT1 picture " + std::to_string(n));
+      ReadPicture(platform, state.pictures.buffer[n], "KUBRANT.DT1 picture " + std::to_string(n),
+                  n);
     }
   });
 }
 
 void LoadShapeTables(ProgramState& state, Platform& platform) {
-  platform.OpenInput(RequireFile(platform, kShapeFile), 1);
+  const std::string path = RequireFile(platform, kShapeFile);
+  Named(kShapeFile, [&] { platform.OpenInput(path, 1); });
   WithFile(platform, kShapeFile, 1, [&] { model::ReadShapeTables(platform, 1, state.shapes); });
 }
 
 void LoadHelpPages(ProgramState& state, Platform& platform) {
-  platform.OpenByteFile(RequireFile(platform, kHelpFile), 1);
+  const std::string path = RequireFile(platform, kHelpFile);
+  Named(kHelpFile, [&] { platform.OpenByteFile(path, 1); });
   WithFile(platform, kHelpFile, 1, [&] {
     for (int page = 1; page <= kHelpPages; ++page) {
       const std::string place = "KUBRANT.HLP page " + std::to_string(page);
@@ -131,7 +155,7 @@ void LoadHelpPages(ProgramState& state, Platform& platform) {
 void LoadManual(ProgramState& state, Platform& platform) {
   const std::string path = RequireFile(platform, kManualFile);
   const int f = platform.FreeFileNumber();
-  platform.OpenInput(path, f);
+  Named(kManualFile, [&] { platform.OpenInput(path, f); });
   for (std::string& line : state.manualLines) line.clear();
   state.manualEnd = 1;
   WithFile(platform, kManualFile, f, [&] {

@@ -1,10 +1,12 @@
 #include "kubrant/shell/run.h"
 
 #include <memory>
+#include <new>
 #include <string>
 
 #include "kubrant/model/program_state.h"
 #include "kubrant/shell/data_files.h"
+#include "kubrant/shell/error_trap.h"
 #include "kubrant/shell/main_loop.h"
 #include "kubrant/shell/startup.h"
 #include "kubrant/toolkit/platform/errors.h"
@@ -27,16 +29,23 @@ namespace {
 }  // namespace
 
 int Run(platform::Platform& platform) {
-  auto state = std::make_unique<ProgramState>();
-  StartUp(*state, platform);
+  // Memory can run out anywhere, the start included; the commands of the main loop have their
+  // own trap, and everything else ends here, with the same message.
   try {
-    LoadDataFiles(*state, platform);
-  } catch (const platform::PlatformError& error) {
-    DataFileFault(platform, error);
+    auto state = std::make_unique<ProgramState>();
+    StartUp(*state, platform);
+    try {
+      LoadDataFiles(*state, platform);
+    } catch (const platform::PlatformError& error) {
+      if (error.Number() == platform::kErrorOutOfMemory) throw std::bad_alloc();
+      DataFileFault(platform, error);
+    }
+    SetUpMouse(*state, platform);
+    TitleSequence(*state, platform);
+    MainLoop(*state, platform);
+  } catch (const std::bad_alloc&) {
+    OutOfMemoryStop(platform);
   }
-  SetUpMouse(*state, platform);
-  TitleSequence(*state, platform);
-  MainLoop(*state, platform);
 }
 
 }  // namespace kubrant::shell

@@ -42,26 +42,40 @@ std::string Upper(std::string key) {
 }  // namespace
 
 void EditText(ProgramState& state, platform::Platform& platform, int row, int col,
-              std::string& text, int& mode) {
-  // The field ends at the right edge of the screen even if the text is longer.
-  const int width =
-      std::clamp(static_cast<int>(text.size()), 0, std::max(kCellColumns + 1 - col, 0));
-  std::string cells = text.substr(0, static_cast<std::size_t>(width));
-  const int first = col;
-  const int last = col + width - 1;
-  int p = first;
-  auto cursor = [&] {
-    if (width > 0) ToggleHighlight(state, platform, row, p, 1);
+              std::string& text, int& mode, int shownWidth) {
+  // The field holds the whole text; it shows as much of it as the width asked for and the
+  // screen's right edge allow, and scrolls the rest into view as the cursor moves, so a text
+  // longer than the field is never cut.
+  std::string cells = text;
+  const int capacity = static_cast<int>(cells.size());
+  const int room = std::max(kCellColumns + 1 - col, 0);
+  const int shown = std::min({capacity, shownWidth > 0 ? shownWidth : capacity, room});
+  const int last = capacity - 1;
+  int p = 0;       // the cursor's place in the text
+  int offset = 0;  // the place of the text shown in the field's first cell
+  auto show = [&] {
+    if (shown > 0)
+      platform.WriteTextAt(
+          row, col,
+          cells.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(shown)));
   };
-  auto cell = [&](int column) -> char& { return cells[static_cast<std::size_t>(column - first)]; };
-  // Removes the character at column at and closes the gap with a blank at the end.
+  auto cursor = [&] {
+    if (shown > 0) ToggleHighlight(state, platform, row, col + p - offset, 1);
+  };
+  // Scrolls the field so that the cursor's place is shown; true when it moved.
+  auto follow = [&] {
+    const int before = offset;
+    if (p < offset) offset = p;
+    if (p >= offset + shown) offset = p - shown + 1;
+    return offset != before;
+  };
+  // Removes the character at place at and closes the gap with a blank at the end.
   auto remove = [&](int at) {
-    cells.erase(static_cast<std::size_t>(at - first), 1);
+    cells.erase(static_cast<std::size_t>(at), 1);
     cells.push_back(' ');
-    platform.WriteTextAt(row, first, cells);
   };
 
-  if (width > 0) platform.WriteTextAt(row, first, cells);
+  show();
   cursor();
   for (;;) {
     std::string key;
@@ -81,7 +95,7 @@ void EditText(ProgramState& state, platform::Platform& platform, int row, int co
       mode = kEntryCancelled;
       return;
     }
-    if (width == 0) continue;
+    if (shown == 0) continue;
     if (key == platform::ExtendedKey(platform::scan::F(5))) {
       model::CycleBackground(state, platform);
       continue;
@@ -90,24 +104,25 @@ void EditText(ProgramState& state, platform::Platform& platform, int row, int co
     int newP = p;
     bool edit = false;
     if (key == platform::ExtendedKey(platform::scan::kLeft)) {
-      newP = std::max(p - 1, first);
+      newP = std::max(p - 1, 0);
     } else if (key == platform::ExtendedKey(platform::scan::kRight)) {
       newP = std::min(p + 1, last);
     } else if (key == platform::ExtendedKey(platform::scan::kHome)) {
-      newP = first;
+      newP = 0;
     } else if (key == platform::ExtendedKey(platform::scan::kEnd)) {
       newP = last;
     } else if (key == platform::ExtendedKey(platform::scan::kDel)) {
       edit = true;
     } else if (key == "\b") {
-      if (p == first) continue;
+      if (p == 0) continue;
       newP = p - 1;
       edit = true;
     } else if (key.size() == 1 && Accepted(key[0], mode)) {
       cursor();
-      cell(p) = key[0];
-      platform.WriteTextAt(row, p, key);
+      cells[static_cast<std::size_t>(p)] = key[0];
+      platform.WriteTextAt(row, col + p - offset, key);
       p = std::min(p + 1, last);
+      if (follow()) show();
       cursor();
       continue;
     } else {
@@ -117,6 +132,7 @@ void EditText(ProgramState& state, platform::Platform& platform, int row, int co
     cursor();
     p = newP;
     if (edit) remove(p);
+    if (follow() || edit) show();
     cursor();
   }
 }

@@ -170,7 +170,7 @@ TEST_P(FileFaults, EveryOperationFailingWithEveryError) {
       EXPECT_EQ(f.resumedIn[0], "FILE  MENU") << "did not resume in the file menu";
       EXPECT_EQ(w.platform.FreeFileNumber(), 1) << "a file was left open";
       for (const auto& name : w.Names())
-        EXPECT_EQ(name.find(std::string(files::kSaveExtension)), std::string::npos) << name;
+        EXPECT_EQ(name.find(platform::kReplacementPrefix), std::string::npos) << name;
       action.check(w, true);
       if (SameModel(w.state->model, kInMemory)) {
         EXPECT_EQ(w.platform.GetScreen().pixels, w.screenBefore) << "the screen did not come back";

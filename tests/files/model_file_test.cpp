@@ -277,7 +277,8 @@ TEST_F(FilesTest, FullDiskKeepsTheEarlierFileByteForByte) {
   EXPECT_EQ(ErrorOf([&] { SaveModel(*state_, platform_, "MODEL.KBR", "MODEL"); }),
             platform::kErrorDiskFull);
   EXPECT_EQ(ReadHostFile(disk / "MODEL.KBR"), earlier);
-  EXPECT_FALSE(fs::exists(disk / "~KB00000.$$$"));
+  // Nothing of the save's own is left: only the model and the filler.
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 2);
   EXPECT_FALSE(AnyFileOpen());
   EXPECT_EQ(state_->settings.currentModelName, "OTHER");
   EXPECT_EQ(state_->cursor.x, 3);

@@ -215,7 +215,8 @@ TEST_F(Program, SaveOntoAFullDiskShowsDiskFullResumesInTheMenuAndKeepsTheEarlier
   // The "Saving File" box has gone with the error box.
   EXPECT_EQ(menu.Pixel(100, 90), Dumped("start").Pixel(100, 90));
   EXPECT_EQ(ReadHostFile(disk / "MODEL.KBR"), earlier);
-  EXPECT_FALSE(fs::exists(disk / "~KB00000.$$$"));
+  // Nothing of the save's own is left: only the model and the filler.
+  EXPECT_EQ(std::distance(fs::directory_iterator(disk), fs::directory_iterator()), 2);
 }
 
 TEST_F(Program, SaveToAReadOnlyFolderShowsWriteProtected) {

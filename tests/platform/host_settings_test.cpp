@@ -43,9 +43,29 @@ TEST(HostSettings, DrivesParseLettersAndFolders) {
             (Drives{{'C', "/home/me/models"}, {'D', "/media/usb"}}));
   EXPECT_EQ(HostSettings::ParseDrives(" a = /x ; b:=rel ;;", "/start"),
             (Drives{{'A', "/x"}, {'B', "/start/rel"}}));
-  // Entries that name no letter or no folder are skipped.
-  EXPECT_EQ(HostSettings::ParseDrives("CD=/x;1=/y;E=;/z;F", "/start"), Drives{});
-  EXPECT_EQ(HostSettings::ParseDrives("C=/a;C=/b", "/start"), (Drives{{'C', "/b"}}));
+  EXPECT_EQ(HostSettings::ParseDrives("", "/start"), Drives{});
+}
+
+// A value that cannot be meant as it stands is refused, with the entry and what is wrong.
+TEST(HostSettings, MalformedDrivesAreRefusedSayingWhatIsWrong) {
+  const struct {
+    const char* value;
+    const char* says;
+  } cases[] = {{"nonsense", "\"nonsense\" has no \"=\""},
+               {"C=/a;CD=/x", "\"CD=/x\" does not start with a drive letter"},
+               {"1=/y", "\"1=/y\" does not start with a drive letter"},
+               {"=/z", "\"=/z\" does not start with a drive letter"},
+               {"E=", "\"E=\" names no folder"},
+               {"C=/a;c=/b", "\"c=/b\" gives a drive a second folder"}};
+  for (const auto& c : cases) {
+    try {
+      HostSettings::ParseDrives(c.value, "/start");
+      ADD_FAILURE() << c.value << " was taken";
+    } catch (const HostSettingsError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("KUBRANT_DRIVES: ", 0), 0u) << e.what();
+    }
+  }
 }
 
 TEST(HostSettings, FromEnvironmentFillsDrivesScaleAndFullscreen) {
@@ -64,7 +84,8 @@ TEST(HostSettings, FromEnvironmentFillsDrivesScaleAndFullscreen) {
     ScopedEnv scale("KUBRANT_SCALE", "3");
     ScopedEnv fullscreen("KUBRANT_FULLSCREEN", "yes");
     const HostSettings s = HostSettings::FromEnvironment();
-    EXPECT_EQ(s.drives, (std::map<char, std::string>{{'D', "/media/usb"}}));
+    // Drive C: stays the start folder beside the drives the value names.
+    EXPECT_EQ(s.drives, (std::map<char, std::string>{{'C', start}, {'D', "/media/usb"}}));
     EXPECT_EQ(s.scale, 3);
     EXPECT_TRUE(s.fullscreen);
   }
@@ -73,11 +94,15 @@ TEST(HostSettings, FromEnvironmentFillsDrivesScaleAndFullscreen) {
     EXPECT_FALSE(HostSettings::FromEnvironment().scale.has_value()) << bad;
   }
   {
-    ScopedEnv drives("KUBRANT_DRIVES", "nonsense");  // names no drive: the start folder is C:
+    ScopedEnv drives("KUBRANT_DRIVES", "C=/elsewhere; ");  // only a value naming C moves it
     ScopedEnv fullscreen("KUBRANT_FULLSCREEN", "0");
     const HostSettings s = HostSettings::FromEnvironment();
-    EXPECT_EQ(s.drives, (std::map<char, std::string>{{'C', start}}));
+    EXPECT_EQ(s.drives, (std::map<char, std::string>{{'C', "/elsewhere"}}));
     EXPECT_FALSE(s.fullscreen);
+  }
+  {
+    ScopedEnv drives("KUBRANT_DRIVES", "nonsense");
+    EXPECT_THROW(HostSettings::FromEnvironment(), HostSettingsError);
   }
 }
 

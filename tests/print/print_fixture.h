@@ -29,6 +29,15 @@ using support::ReadPng;
 
 inline constexpr int kFloorColour = 2;
 
+// Counts how often a print keeps the window answering while it waits for the printer.
+class WatchedFeeder : public KeyFeeder {
+ public:
+  void PumpEvents(platform::InputDevices&) override { ++pumps; }
+  void Present(const platform::Screen&) override { ++presents; }
+  int pumps = 0;
+  int presents = 0;
+};
+
 class PrintTest : public ::testing::Test {
  protected:
   PrintTest() : settings_(shell::testing::SettingsFor(folder_)) {
@@ -57,7 +66,7 @@ class PrintTest : public ::testing::Test {
 
   shell::testing::ScratchFolder folder_;
   platform::HostSettings settings_;
-  KeyFeeder frontend_;
+  WatchedFeeder frontend_;
   std::unique_ptr<platform::Platform> platform_;
   std::unique_ptr<ProgramState> state_;
   decltype(platform::Screen{}.pixels) before_{};

@@ -213,6 +213,7 @@ class PrinterFails : public PrintTest, public ::testing::WithParamInterface<Fail
 TEST_P(PrinterFails, ShowsOneBoxThenTheScreenComesBack) {
   const std::string destination = GetParam().destination;
   settings_.printer = destination[0] == '|' ? destination : (folder_.Path() / destination).string();
+  settings_.printerAnswerMs = 300;  // the printers that never answer give up soon
   Start();
   PaintEditingScreen();
   platform_->SaveRect(0, 0, 319, 199, state_->underMenuSave);
@@ -235,12 +236,19 @@ TEST_P(PrinterFails, ShowsOneBoxThenTheScreenComesBack) {
   EXPECT_FALSE(platform_->Files().IsOpen(kPrinterFile));
 }
 
-INSTANTIATE_TEST_SUITE_P(Destinations, PrinterFails,
-                         ::testing::Values(FailingPrinter{"NoSuchFolder", "GONE/PRINTER.PRN"},
-                                           FailingPrinter{"CommandFails", "|exit 3"},
-                                           FailingPrinter{"CommandStopsReading",
-                                                          "|head -c 10 >/dev/null; exit 1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Destinations, PrinterFails,
+    ::testing::Values(FailingPrinter{"NoSuchFolder", "GONE/PRINTER.PRN"},
+                      FailingPrinter{"CommandFails", "|exit 3"},
+                      FailingPrinter{"CommandStopsReading", "|head -c 10 >/dev/null; exit 1"},
+                      // Ends well, but the print stayed in its pipe.
+                      FailingPrinter{"CommandReadsAPartAndEndsWell", "|head -c 10 >/dev/null"},
+                      FailingPrinter{"CommandEndsWithoutReading", "|true"},
+                      FailingPrinter{"CommandFailsAfterReadingAll", "|cat >/dev/null; exit 3"},
+                      FailingPrinter{"CommandNeverReads", "|exec sleep 3 >/dev/null 2>&1"},
+                      FailingPrinter{"CommandDoesNotEnd",
+                                     "|cat >/dev/null; exec sleep 3 >/dev/null 2>&1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kubrant::print

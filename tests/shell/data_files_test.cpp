@@ -120,6 +120,27 @@ TEST_F(DataFiles, GroupsAndShapesAreReadInOrder) {
   EXPECT_EQ(t.ShapeTransform[7][9], 7);
 }
 
+// Blanks separate fields as commas do, also right after a quoted drawing string: the same
+// tables come out whichever separator the file uses.
+TEST_F(DataFiles, BlanksSeparateTheFieldsOfTheShapeFile) {
+  ASSERT_EQ(Load(), -1);
+  const model::ShapeTables withCommas = state->shapes;
+  std::string shapes = testing::ShapeFile();
+  for (std::size_t at = 0; (at = shapes.find("\",", at)) != std::string::npos; at += 2)
+    shapes.replace(at, 2, "\"  ");
+  for (std::size_t at = 0; (at = shapes.find(", ", at)) != std::string::npos;)
+    shapes.replace(at, 2, " ");
+  folder.Write("KUBRANT.DT2", shapes);
+  state = std::make_unique<ProgramState>();
+  ASSERT_EQ(LoadError().Number(), 0);
+  const model::ShapeTables& t = state->shapes;
+  EXPECT_EQ(t.ShapeDrawing, withCommas.ShapeDrawing);
+  EXPECT_EQ(t.ShapeTransform, withCommas.ShapeTransform);
+  EXPECT_EQ(t.AlternateShape, withCommas.AlternateShape);
+  EXPECT_EQ(t.GroupShapes, withCommas.GroupShapes);
+  EXPECT_EQ(t.ShapeDrawing[7], "BM+1,1 CX1 R12 S7");
+}
+
 TEST_F(DataFiles, PeriodFourCycleOfColumnOneGivesColumnTwo) {
   ASSERT_EQ(Load(), -1);
   const model::ShapeTables& t = state->shapes;

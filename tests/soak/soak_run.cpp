@@ -267,7 +267,7 @@ std::vector<std::string> FolderFaults(const fs::path& folder, int& modelFiles) {
     if (!e.is_regular_file()) continue;
     const std::string name = e.path().filename().string();
     const std::string ext = e.path().extension().string();
-    if (ext == std::string(files::kSaveExtension)) {
+    if (name.starts_with(platform::kReplacementPrefix)) {
       faults.push_back("a save left " + e.path().string());
     } else if (ext == std::string(files::kModelExtension) && name != "BROKEN.KBR") {
       ++modelFiles;

@@ -69,33 +69,90 @@ constexpr int X = kEntryCancelled;
 INSTANTIATE_TEST_SUITE_P(
     Entry, EntryTable,
     ::testing::Values(
-        EntryCase{"TypedLettersAreUpperCasedAndBlanksDropped", "NONAME  ", F,
-                  {"type:castle", kEnter}, "CASTLE", F, "CASTLE  ", 0},
+        EntryCase{"TypedLettersAreUpperCasedAndBlanksDropped",
+                  "NONAME  ",
+                  F,
+                  {"type:castle", kEnter},
+                  "CASTLE",
+                  F,
+                  "CASTLE  ",
+                  0},
         EntryCase{"AllBlankGivesTheEmptyText", "AB", F, {kDel, kDel, kEnter}, "", F, "  ", 0},
         EntryCase{"InnerBlanksAreDropped", "AB CD", F, {kEnter}, "ABCD", F, "AB CD", 0},
         EntryCase{"ADotIsIgnored", "        ", F, {"type:a.b", kEnter}, "AB", F, "AB      ", 0},
-        EntryCase{"OtherRefusedCharacters", "    ", F, {"type: *+,/;<=>?[]^|\"", kEsc}, "    ",
-                  X, "    ", 5},
-        EntryCase{"EveryAcceptedCharacter", "                           ", F,
-                  {"type:!#$%&'()-09@AZ_`{}~az", kEnter}, "!#$%&'()-09@AZ_`{}~AZ", F,
-                  "!#$%&'()-09@AZ_`{}~AZ      ", 0},
-        EntryCase{"FileNameModeRefusesColonAndBackslash", "    ", F, {"type:c:\\x", kEnter},
-                  "CX", F, "CX  ", 0},
-        EntryCase{"PathModeTakesThem", "    ", P, {"type:c:\\x", kEnter}, "C:\\X", P, "C:\\X",
+        EntryCase{"OtherRefusedCharacters",
+                  "    ",
+                  F,
+                  {"type: *+,/;<=>?[]^|\"", kEsc},
+                  "    ",
+                  X,
+                  "    ",
+                  5},
+        EntryCase{"EveryAcceptedCharacter",
+                  "                           ",
+                  F,
+                  {"type:!#$%&'()-09@AZ_`{}~az", kEnter},
+                  "!#$%&'()-09@AZ_`{}~AZ",
+                  F,
+                  "!#$%&'()-09@AZ_`{}~AZ      ",
                   0},
-        EntryCase{"BackspaceAtTheFirstColumnDoesNothing", "ABC", F, {kBackspace, kEsc}, "ABC", X,
-                  "ABC", kCol},
-        EntryCase{"BackspaceRemovesTheCharacterBefore", "ABCD", F,
-                  {kRight, kRight, kBackspace, kEsc}, "ABCD", X, "ACD ", kCol + 1},
-        EntryCase{"DelClosesTheGapAndTheCursorStays", "ABCDEFGH", F,
-                  {kRight, kRight, kRight, kDel, kEsc}, "ABCDEFGH", X, "ABCEFGH ", kCol + 3},
-        EntryCase{"TheNinthLetterReplacesTheEighth", "        ", F, {"type:abcdefghi", kEnter},
-                  "ABCDEFGI", F, "ABCDEFGI", 0},
-        EntryCase{"EscKeepsTheCallersTextButShowsTheTyping", "NONAME  ", F, {"type:xy", kEsc},
-                  "NONAME  ", X, "XYNAME  ", kCol + 2},
-        EntryCase{"HomeEndAndTheEdges", "ABCDEFGH", F,
-                  {kEnd, kRight, "type:z", kHome, kLeft, "type:y", kEnter}, "YBCDEFGZ", F,
-                  "YBCDEFGZ", 0},
+        EntryCase{"FileNameModeRefusesColonAndBackslash",
+                  "    ",
+                  F,
+                  {"type:c:\\x", kEnter},
+                  "CX",
+                  F,
+                  "CX  ",
+                  0},
+        EntryCase{"PathModeTakesThem", "    ", P, {"type:c:\\x", kEnter}, "C:\\X", P, "C:\\X", 0},
+        EntryCase{"BackspaceAtTheFirstColumnDoesNothing",
+                  "ABC",
+                  F,
+                  {kBackspace, kEsc},
+                  "ABC",
+                  X,
+                  "ABC",
+                  kCol},
+        EntryCase{"BackspaceRemovesTheCharacterBefore",
+                  "ABCD",
+                  F,
+                  {kRight, kRight, kBackspace, kEsc},
+                  "ABCD",
+                  X,
+                  "ACD ",
+                  kCol + 1},
+        EntryCase{"DelClosesTheGapAndTheCursorStays",
+                  "ABCDEFGH",
+                  F,
+                  {kRight, kRight, kRight, kDel, kEsc},
+                  "ABCDEFGH",
+                  X,
+                  "ABCEFGH ",
+                  kCol + 3},
+        EntryCase{"TheNinthLetterReplacesTheEighth",
+                  "        ",
+                  F,
+                  {"type:abcdefghi", kEnter},
+                  "ABCDEFGI",
+                  F,
+                  "ABCDEFGI",
+                  0},
+        EntryCase{"EscKeepsTheCallersTextButShowsTheTyping",
+                  "NONAME  ",
+                  F,
+                  {"type:xy", kEsc},
+                  "NONAME  ",
+                  X,
+                  "XYNAME  ",
+                  kCol + 2},
+        EntryCase{"HomeEndAndTheEdges",
+                  "ABCDEFGH",
+                  F,
+                  {kEnd, kRight, "type:z", kHome, kLeft, "type:y", kEnter},
+                  "YBCDEFGZ",
+                  F,
+                  "YBCDEFGZ",
+                  0},
         // Only a typed character is upper-cased: Ctrl-Left (scan code 115, "s") stays a key of
         // its own and does not turn into Del (83, "S").
         EntryCase{"CtrlLeftIsNotDel", "ABCD", F, {ExtendedKey(115), kEnter}, "ABCD", F, "ABCD", 0},
@@ -126,13 +183,15 @@ TEST_F(Toolkit, F5CyclesTheBackgroundAndTheFieldStays) {
   EXPECT_EQ(platform.GetScreen().palette[0], 25);
 }
 
-TEST_F(Toolkit, AFieldPastTheRightEdgeEndsThere) {
+// The field shows what fits before the right edge and scrolls the rest into view; nothing of
+// the text is lost.
+TEST_F(Toolkit, AFieldPastTheRightEdgeScrollsTheRestIntoView) {
   std::string text = "ABCDEFGHIJ";
   int mode = kEntryFileName;
   Keys({kEnd, "z", kEnter});
   EditText(state, platform, kRow, 36, text, mode);
-  EXPECT_EQ(text, "ABCDZ");
-  EXPECT_EQ(ReadField(platform, kRow, 36, 5).first, "ABCDZ");
+  EXPECT_EQ(text, "ABCDEFGHIZ");
+  EXPECT_EQ(ReadField(platform, kRow, 36, 5).first, "FGHIZ");
 }
 
 TEST_F(Toolkit, TheFieldDrawsOnlyItsOwnCells) {
@@ -145,11 +204,61 @@ TEST_F(Toolkit, TheFieldDrawsOnlyItsOwnCells) {
   EditText(state, platform, kRow, kCol, text, mode);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const bool field = x >= 8 * (kCol - 1) && x < 8 * (kCol + 3) && y >= 8 * (kRow - 1) && y < 8 * kRow;
+      const bool field =
+          x >= 8 * (kCol - 1) && x < 8 * (kCol + 3) && y >= 8 * (kRow - 1) && y < 8 * kRow;
       if (!field) {
         ASSERT_EQ(platform.GetScreen().Pixel(x, y), before[static_cast<std::size_t>(y * 320 + x)]);
       }
     }
+}
+
+// A path longer than its 34 cells: the field shows 34 of them at a time and scrolls with the
+// cursor, draws nothing outside its cells, and gives back the whole text, edits included.
+TEST_F(Toolkit, ALongTextScrollsThroughItsShownCellsAndComesBackWhole) {
+  const std::string path = "C:\\MODELS\\CASTLES\\TOWERS\\NORTHERN\\GATEHOUSE";  // 43 characters
+  const std::string text = path + std::string(13, ' ');  // as the path dialog pads it
+  constexpr int kPathCol = 4;
+  constexpr int kShown = 34;
+  const std::vector<std::string> toTheEnd(path.size(), kRight);
+  struct Case {
+    const char* name;
+    std::vector<std::string> keys;
+    std::string typed;
+    std::string result;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Enter at once", {}, "", path, path.substr(0, kShown)},
+      {"End", {kEnd}, "", path, text.substr(text.size() - kShown)},
+      {"End and Home", {kEnd, kHome}, "", path, path.substr(0, kShown)},
+      {"a folder typed after the path", toTheEnd, "\\SUB", path + "\\SUB",
+       (path + "\\SUB" + std::string(9, ' ')).substr(path.size() + 4 - kShown + 1, kShown)},
+      {"Del at the start", {kDel, kDel, kDel}, "", path.substr(3), path.substr(3, kShown)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.FillBox(0, 0, 319, 199, 6);
+    platform.FillBox(8 * (kPathCol - 1), 8 * (kRow - 1), 8 * (kPathCol - 1 + kShown) - 1,
+                     8 * kRow - 1, 0);
+    const auto before = platform.GetScreen().pixels;
+    for (const auto& k : c.keys) Keys({k});
+    Type(c.typed);
+    Keys({kEnter});
+    std::string edited = text;
+    int mode = kEntryPath;
+    EditText(state, platform, kRow, kPathCol, edited, mode, kShown);
+    EXPECT_EQ(edited, c.result);
+    EXPECT_EQ(ReadField(platform, kRow, kPathCol, kShown).first, c.shown);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const bool field = x >= 8 * (kPathCol - 1) && x < 8 * (kPathCol - 1 + kShown) &&
+                           y >= 8 * (kRow - 1) && y < 8 * kRow;
+        if (!field) {
+          ASSERT_EQ(platform.GetScreen().Pixel(x, y), before[static_cast<std::size_t>(y * 320 + x)])
+              << x << "," << y;
+        }
+      }
+  }
 }
 
 }  // namespace

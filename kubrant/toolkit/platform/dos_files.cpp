@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <random>
 #include <string_view>
 
 #include "kubrant/toolkit/platform/ascii.h"
@@ -23,7 +26,7 @@ constexpr std::size_t kBufferBytes = std::size_t{64} * 1024;
 constexpr int kErrorRenameAcrossDisks = 74;
 constexpr char kEndOfText = 0x1A;  // Ctrl-Z ends a DOS text file
 
-enum Kind { kByte = 0, kInput = 1, kOutput = 2, kDevice = 3 };
+enum Kind { kByte = 0, kInput = 1, kOutput = 2, kDevice = 3, kReplacement = 4 };
 
 [[noreturn]] void RaiseHost(int hostErrno, const char* place) {
   Raise(MapHostError(hostErrno), place);
@@ -79,6 +82,11 @@ bool Within(const std::string& real, const std::string& realRoot) {
          real[realRoot.size()] == '/';
 }
 
+// Whether a host path found in a folder of the drive belongs to it, wherever a link takes it.
+bool Reaches(const DosFiles::Drive& drive, const std::string& path) {
+  return !drive.confined || Within(RealPath(path), drive.realRoot);
+}
+
 std::string Join(const std::string& dir, std::string_view name) {
   std::string out = dir;
   if (out.empty() || out.back() != '/') out += '/';
@@ -105,6 +113,62 @@ void WriteAll(int fd, std::string_view bytes, std::int64_t offset, const char* p
     bytes.remove_prefix(static_cast<std::size_t>(written));
     offset += written;
   }
+}
+
+// A folder open for reading its names, closed whichever way the reading ends (memory running
+// out while a name is kept, say).
+using OpenFolder = std::unique_ptr<DIR, int (*)(DIR*)>;
+OpenFolder OpenForReading(const std::string& folder) {
+  return OpenFolder(::opendir(folder.c_str()), &::closedir);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// kReplacementPrefix and random letters: a name no file of the user's has.
+std::string ReplacementName() {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string name(kReplacementPrefix);
+  for (int i = 0; i < 10; ++i) name += kLetters[random() % kLetters.size()];
+  return name;
+}
+
+// An unnamed file is given its name through /proc; without /proc a replacement needs a name
+// from the start.
+bool UnnamedFilesCanBeLinked() {
+  static const bool linkable = ::access("/proc/self/fd", X_OK) == 0;
+  return linkable;
+}
+
+// Removes what saves cut off by a crash left in folder: files of the replacement pattern whose
+// lock nobody holds any more. A save under way holds the lock on its file from the start.
+void RemoveLeftovers(const std::string& folder) {
+  const OpenFolder d = OpenForReading(folder);
+  if (!d) return;
+  while (const dirent* entry = ::readdir(d.get())) {
+    const std::string_view name(entry->d_name);
+    if (!name.starts_with(kReplacementPrefix)) continue;
+    const std::string full = Join(folder, name);
+    const int fd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(full.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+// The folder's entries on the disk too, where the disk allows it.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -192,9 +256,15 @@ struct DosFiles::OpenFile {
   std::string pending;  // output files: bytes ending at position, not yet written
   std::unique_ptr<PrinterJob> job;
   std::string hostPath;
+  // A replacement: the file it takes the place of, the name it has meanwhile (none while the
+  // disk keeps it without one), and the permission bits it is to get.
+  std::string replaces;
+  std::string temporaryName;
+  mode_t mode = 0;
 
   ~OpenFile() {
     if (fd >= 0) ::close(fd);
+    if (!temporaryName.empty()) ::unlink(temporaryName.c_str());
   }
 
   // Makes the byte at position available; false at the end of the file.
@@ -284,12 +354,25 @@ DosFiles::DosFiles(const HostSettings& settings) {
   // are read through the same code as every other file and the program's drives stay as set.
   if (!settings.dataFolder.empty()) {
     drives_[kDataDrive] = DriveOn(start, settings.dataFolder);
+    drives_[kDataDrive].confined = false;
+    dataFollowsCurrent_ = false;
     currentDirs_[kDataDrive] = {};
   }
 }
 
-std::string DosFiles::DataFileName(std::string_view name) const {
-  if (drives_.count(kDataDrive) == 0) return std::string(name);
+std::string DosFiles::DataFileName(std::string_view name) {
+  if (dataFollowsCurrent_) {
+    // Without a data folder of its own the data files are those of the current directory,
+    // reached as the data drive all the same, so their links may lead anywhere.
+    std::string folder;
+    try {
+      folder = CurrentHostFolder();
+    } catch (const PlatformError&) {
+      return std::string(name);  // the drive is not ready: the search will say so
+    }
+    drives_[kDataDrive] = Drive{folder, RealPath(folder), false};
+    currentDirs_[kDataDrive] = {};
+  }
   return std::string{kDataDrive} + ":\\" + std::string(name);
 }
 
@@ -338,10 +421,10 @@ DosFiles::DosPath DosFiles::Parse(std::string_view text, const char* place) cons
 
 std::optional<std::string> DosFiles::FindEntry(const std::string& hostDir,
                                                std::string_view dosName) const {
-  DIR* dir = ::opendir(hostDir.c_str());
-  if (dir == nullptr) return std::nullopt;
+  const OpenFolder dir = OpenForReading(hostDir);
+  if (!dir) return std::nullopt;
   std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name(entry->d_name);
     if (!IsDosName(name) || !EqualIgnoringCase(name, dosName)) continue;
     if (name == dosName) {
@@ -351,7 +434,6 @@ std::optional<std::string> DosFiles::FindEntry(const std::string& hostDir,
     // Two host names differing only in case: take the same one every time.
     if (!best || name < *best) best = std::string(name);
   }
-  ::closedir(dir);
   return best;
 }
 
@@ -372,7 +454,7 @@ std::string DosFiles::HostDirectory(const DosPath& path, std::size_t count,
     const std::string candidate = Join(dir, *entry);
     struct stat lst {};
     if (::lstat(candidate.c_str(), &lst) != 0) Raise(kErrorPathNotFound, place);
-    if (S_ISLNK(lst.st_mode) && !Within(RealPath(candidate), drive.realRoot)) {
+    if (S_ISLNK(lst.st_mode) && !Reaches(drive, candidate)) {
       Raise(kErrorPathNotFound, place);
     }
     if (::stat(candidate.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -393,8 +475,7 @@ std::string DosFiles::HostFile(const DosPath& path, Want want, const char* place
   if (const std::optional<std::string> entry = FindEntry(dir, name)) {
     std::string host = Join(dir, *entry);
     struct stat lst {};
-    if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) &&
-        !Within(RealPath(host), drive.realRoot)) {
+    if (::lstat(host.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && !Reaches(drive, host)) {
       // A link out of the drive's folder is not a file of this drive.
       Raise(want == Want::Create ? kErrorWriteProtected : kErrorFileNotFound, place);
     }
@@ -435,7 +516,9 @@ DosFiles::OpenFile& DosFiles::File(int n, const char* place) {
 DosFiles::OpenFile& DosFiles::ReadableFile(int n, const char* place) {
   CountOperation(place);
   OpenFile& f = File(n, place);
-  if (f.kind == kOutput || f.kind == kDevice) Raise(kErrorBadFileMode, place);
+  if (f.kind == kOutput || f.kind == kDevice || f.kind == kReplacement) {
+    Raise(kErrorBadFileMode, place);
+  }
   return f;
 }
 
@@ -576,7 +659,7 @@ double DosFiles::ReadNumberField(int n) {
     }
     value = static_cast<double>(std::strtoll(digits.c_str(), nullptr, 16));
   } else {
-    // Decimal with an optional exponent (E or D, as BASIC wrote them); nothing else.
+    // Decimal with an optional exponent written with E or D; nothing else.
     if (token.find_first_not_of("0123456789+-.eEdD") != std::string::npos) {
       Raise(kErrorTypeMismatch, place);
     }
@@ -601,8 +684,17 @@ std::string DosFiles::ReadStringField(int n) {
   if (c == '"') {
     ++f.position;
     while ((c = f.Get(place)) >= 0 && c != '"') field += static_cast<char>(c);
-    // Whatever stands between the closing quote and the separator belongs to no field.
+    // Blanks after the closing quote separate it from the next field as a comma would (they
+    // may also stand before one); other text between the quote and the separator belongs to
+    // no field.
     c = f.Peek(place);
+    bool blank = false;
+    while (IsBlank(c)) {
+      blank = true;
+      ++f.position;
+      c = f.Peek(place);
+    }
+    if (blank && c >= 0 && c != ',' && !IsLineEnd(c)) return field;
     while (c >= 0 && c != ',' && !IsLineEnd(c)) {
       ++f.position;
       c = f.Peek(place);
@@ -768,6 +860,106 @@ void DosFiles::RenameFile(std::string_view from, std::string_view to) {
   if (::rename(hostFrom.c_str(), hostTo.c_str()) != 0) RaiseHost(errno, place);
 }
 
+void DosFiles::OpenReplacement(std::string_view name, int n) {
+  const char* const place = "OpenReplacement";
+  CountOperation(place);
+  CheckFreeNumber(n, place);
+  if (!EndsInName(name)) Raise(kErrorBadFileName, place);
+  const std::string host = HostFile(Parse(name, place), Want::Create, place);
+  auto file = std::make_unique<OpenFile>();
+  file->kind = kReplacement;
+  file->writable = true;
+  file->replaces = host;
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) {
+      // The link stays; the file it leads to is replaced, in its own folder. HostFile has made
+      // sure that file is on the drive.
+      file->replaces = RealPath(host);
+      if (file->replaces.empty() || ::stat(file->replaces.c_str(), &st) != 0) {
+        RaiseHost(EACCES, place);
+      }
+    }
+    // Only a regular file is a model file to replace; a FIFO, a device or a folder is not.
+    if (!S_ISREG(st.st_mode)) RaiseHost(EACCES, place);
+    // A read-only file stays, as deleting it would have been refused; a file nobody may write
+    // is read-only for the superuser too.
+    if ((st.st_mode & 0222) == 0) RaiseHost(EACCES, place);
+    if (::faccessat(AT_FDCWD, file->replaces.c_str(), W_OK, AT_EACCESS) != 0) {
+      RaiseHost(errno, place);
+    }
+    file->mode = st.st_mode & 07777;
+  } else if (errno == ENOENT) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    file->mode = 0666 & ~mask;
+  } else {
+    RaiseHost(errno, place);
+  }
+
+  const std::string folder = FolderOf(file->replaces);
+  RemoveLeftovers(folder);
+  if (!namedTemporaries_ && UnnamedFilesCanBeLinked()) {
+    file->fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Only a disk without unnamed files goes on to a named one.
+    if (file->fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+      RaiseHost(errno, place);
+    }
+  }
+  while (file->fd < 0) {
+    const std::string temporary = Join(folder, ReplacementName());
+    file->fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file->fd >= 0) {
+      file->temporaryName = temporary;
+    } else if (errno != EEXIST) {
+      RaiseHost(errno, place);
+    }
+  }
+  // Held until the file is in place or gone, so no other save takes it for a leftover.
+  ::flock(file->fd, LOCK_EX | LOCK_NB);
+  files_[n] = std::move(file);
+}
+
+void DosFiles::CommitFile(int n) {
+  const char* const place = "CommitFile";
+  const auto it = files_.find(n);
+  if (it == files_.end()) Raise(kErrorBadFileNumber, place);
+  if (it->second->kind != kReplacement) Raise(kErrorBadFileMode, place);
+  // The number is free again whatever happens below; a new file that has not taken its place
+  // goes with the record.
+  std::unique_ptr<OpenFile> f = std::move(it->second);
+  files_.erase(it);
+  CountOperation(place);
+  if (::fsync(f->fd) != 0) RaiseHost(errno, place);
+  // The owner where that is allowed, else the group; the bits after, since a change of owner
+  // clears the set-id bits.
+  struct stat st {};
+  if (::stat(f->replaces.c_str(), &st) == 0 && ::fchown(f->fd, st.st_uid, st.st_gid) != 0) {
+    // Without the right to give the file away, at least its group where we belong to it.
+    [[maybe_unused]] const int kept = ::fchown(f->fd, static_cast<uid_t>(-1), st.st_gid);
+  }
+  if (::fchmod(f->fd, f->mode) != 0) RaiseHost(errno, place);
+  const std::string folder = FolderOf(f->replaces);
+  if (f->temporaryName.empty()) {
+    // An unnamed file cannot replace another directly: it gets a name of the replacement
+    // pattern for the moment between the link and the rename.
+    const std::string self = "/proc/self/fd/" + std::to_string(f->fd);
+    for (;;) {
+      std::string temporary = Join(folder, ReplacementName());
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        f->temporaryName = std::move(temporary);
+        break;
+      }
+      if (errno != EEXIST) RaiseHost(errno, place);
+    }
+  }
+  // rename() replaces the old file in one step: a reader sees the old file or the new one.
+  if (::rename(f->temporaryName.c_str(), f->replaces.c_str()) != 0) RaiseHost(errno, place);
+  f->temporaryName.clear();
+  SyncFolder(folder);
+}
+
 std::string DosFiles::FindFirst(std::string_view pattern) {
   const char* const place = "FindFirst";
   CountOperation(place);
@@ -779,21 +971,20 @@ std::string DosFiles::FindFirst(std::string_view pattern) {
   const std::string& name = path.parts.back();
   const std::string dir = HostDirectory(path, path.parts.size() - 1, place);
   const Drive& drive = DriveOf(path.drive, place);
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) RaiseHost(errno, place);
-  while (const dirent* entry = ::readdir(d)) {
+  const OpenFolder d = OpenForReading(dir);
+  if (!d) RaiseHost(errno, place);
+  while (const dirent* entry = ::readdir(d.get())) {
     const std::string_view host(entry->d_name);
     if (!IsDosName(host) || !MatchesDosPattern(host, name)) continue;
     const std::string full = Join(dir, host);
     struct stat st {};
     if (::lstat(full.c_str(), &st) != 0) continue;
     if (S_ISLNK(st.st_mode)) {
-      if (!Within(RealPath(full), drive.realRoot) || ::stat(full.c_str(), &st) != 0) continue;
+      if (!Reaches(drive, full) || ::stat(full.c_str(), &st) != 0) continue;
     }
     if (!S_ISREG(st.st_mode)) continue;  // attribute 0: normal files only
     found_.push_back(AsciiUpperCase(host));
   }
-  ::closedir(d);
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
   return FindNext();

@@ -34,6 +34,9 @@ inline constexpr int kErrorBadFileName = 64;
 inline constexpr int kErrorTooManyFiles = 67;
 
 inline constexpr int kMaxFileNumber = 255;
+// Host names of the files a replacement is written to where the disk cannot keep a file without
+// a name; never an 8.3 name, so the program never lists or opens one.
+inline constexpr std::string_view kReplacementPrefix = ".kubrant-save-";
 // The drive the data folder is reached under; not a letter, so no name the user types reaches it.
 inline constexpr char kDataDrive = '\x01';
 
@@ -91,6 +94,20 @@ class DosFiles {
 
   void DeleteFile(std::string_view name);
   void RenameFile(std::string_view from, std::string_view to);
+
+  // A file written whole before it takes the place of name. OpenReplacement opens file n on a
+  // new file no one sees yet, in the folder of the file name finally refers to (a link is
+  // followed, and stays a link); CommitFile puts the new file on the disk with the old file's
+  // permission bits and puts it in that file's place in one step, and closes n whatever
+  // happens. Close without CommitFile throws the new file away. A name that is not a regular
+  // file (a FIFO, a device, a folder) or is read-only is refused with 70 before anything is
+  // written. A save cut off by a crash leaves nothing behind: the new file has no name until
+  // it is complete (or, on a disk without such files, one of kReplacementPrefix, which the next
+  // replacement in that folder removes once its owner is gone).
+  void OpenReplacement(std::string_view name, int n);
+  void CommitFile(int n);
+  // Tests: replacements as named files, the way a disk without unnamed files makes them.
+  void UseNamedTemporaries(bool on) { namedTemporaries_ = on; }
   std::string FindFirst(std::string_view pattern);
   std::string FindNext();
 
@@ -98,9 +115,9 @@ class DosFiles {
   void ChangeDrive(std::string_view drive);
   void ChangeDirectory(std::string_view path);
 
-  // The name to open or search for a data file by: a path into the data folder when the host
-  // settings name one (KUBRANT_DATA), else the name itself, found in the current directory.
-  std::string DataFileName(std::string_view name) const;
+  // The name to open or search for a data file by: a path into the data folder, which the host
+  // settings name (KUBRANT_DATA) or else is the current directory at start.
+  std::string DataFileName(std::string_view name);
 
   // The host folder of the current drive and directory (where default prints go).
   std::string CurrentHostFolder() const;
@@ -110,6 +127,9 @@ class DosFiles {
   struct Drive {
     std::string root;      // host folder as configured
     std::string realRoot;  // its resolved form, for the containment check
+    // A drive's paths never leave its folder, links included; the data folder is no drive,
+    // and its files may be links to anywhere (an install that links them, say).
+    bool confined = true;
   };
 
  private:
@@ -146,6 +166,8 @@ class DosFiles {
   int operations_ = 0;
   int failAt_ = 0;
   int failError_ = 0;
+  bool namedTemporaries_ = false;
+  bool dataFollowsCurrent_ = true;  // no data folder: the data files are the current directory's
 };
 
 }  // namespace kubrant::platform

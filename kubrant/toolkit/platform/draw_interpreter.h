@@ -21,7 +21,7 @@
 //   TA n                 turn by n degrees (-360..360), counter-clockwise
 //   X                    substrings are refused (error 5)
 //
-// The finer rules, those of the classic BASIC interpreters:
+// The finer rules, which the shape strings are written to:
 // - Every number lies in -32768..32767; a number out of its range, a sign without digits, a
 //   letter not in the table, M without both numbers or P without its comma raise error 5.
 //   So does a move that would take the pen outside -32768..32767.

@@ -27,7 +27,12 @@ void Platform::OpenOutput(std::string_view name, int n) {
     // Nowhere to put the default print: the printer is not ready.
     Raise(kErrorPrinter, place);
   }
-  files_->OpenDevice(printer_->Open(folder), n, place);
+  // While a printer keeps the print waiting, the window still answers and shows the screen.
+  auto keepAlive = [this] {
+    frontend_.PumpEvents(devices_);
+    frontend_.Present(screen_);
+  };
+  files_->OpenDevice(printer_->Open(folder, keepAlive), n, place);
 }
 
 std::string Platform::ReadBytes(int n, int count) { return files_->ReadBytes(n, count); }
@@ -47,6 +52,8 @@ void Platform::DeleteFile(std::string_view name) { files_->DeleteFile(name); }
 void Platform::RenameFile(std::string_view from, std::string_view to) {
   files_->RenameFile(from, to);
 }
+void Platform::OpenReplacement(std::string_view name, int n) { files_->OpenReplacement(name, n); }
+void Platform::CommitFile(int n) { files_->CommitFile(n); }
 std::string Platform::FindFirst(std::string_view pattern) { return files_->FindFirst(pattern); }
 std::string Platform::FindNext() { return files_->FindNext(); }
 std::string Platform::CurrentDirectory() { return files_->CurrentDirectory(); }

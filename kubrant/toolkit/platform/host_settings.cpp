@@ -33,24 +33,31 @@ std::string StartFolder() {
 std::map<char, std::string> HostSettings::ParseDrives(std::string_view text,
                                                       const std::string& startFolder) {
   std::map<char, std::string> drives;
+  auto refuse = [](std::string_view entry, const char* why) {
+    throw HostSettingsError("KUBRANT_DRIVES: \"" + std::string(entry) + "\" " + why +
+                            " (write LETTER=FOLDER;LETTER=FOLDER, e.g. C=/home/me/models)");
+  };
   while (!text.empty()) {
     const std::size_t end = text.find(';');
     const std::string_view entry = Trim(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    // "C=/folder"; a letter alone with a colon ("C:=...") is taken too.
+    if (entry.empty()) continue;
+    // "C=/folder"; a letter with a colon ("C:=...") is taken too.
     const std::size_t equals = entry.find('=');
-    if (equals == std::string_view::npos) continue;
+    if (equals == std::string_view::npos) refuse(entry, "has no \"=\"");
     std::string_view letter = Trim(entry.substr(0, equals));
     if (!letter.empty() && letter.back() == ':') letter.remove_suffix(1);
     const std::string_view folder = Trim(entry.substr(equals + 1));
-    if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])) ||
-        folder.empty()) {
-      continue;
+    if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0]))) {
+      refuse(entry, "does not start with a drive letter A to Z");
     }
+    if (folder.empty()) refuse(entry, "names no folder");
+    const char drive = AsciiUpper(letter[0]);
+    if (drives.count(drive) != 0) refuse(entry, "gives a drive a second folder");
     std::string path;
     if (folder.front() != '/') path.append(startFolder).append("/");
     path.append(folder);
-    drives[AsciiUpper(letter[0])] = path;
+    drives[drive] = path;
   }
   return drives;
 }
@@ -88,7 +95,8 @@ HostSettings HostSettings::FromEnvironment() {
 
   const std::string start = StartFolder();
   if (const char* v = std::getenv("KUBRANT_DRIVES")) s.drives = ParseDrives(v, start);
-  if (s.drives.empty()) s.drives['C'] = start;
+  // Drive C: is where the program starts unless the user puts it elsewhere.
+  s.drives.try_emplace('C', start);
 
   if (const char* v = std::getenv("KUBRANT_SCALE")) {
     char* end = nullptr;

@@ -109,6 +109,10 @@ class Platform {
   int FreeFileNumber();
   void DeleteFile(std::string_view name);
   void RenameFile(std::string_view from, std::string_view to);
+  // A file written whole before it takes name's place (DosFiles::OpenReplacement): CommitFile
+  // puts it there in one step and closes n; Close without it throws the new file away.
+  void OpenReplacement(std::string_view name, int n);
+  void CommitFile(int n);
   std::string FindFirst(std::string_view pattern);
   std::string FindNext();
   std::string CurrentDirectory();

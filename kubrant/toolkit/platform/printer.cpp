@@ -2,18 +2,22 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "kubrant/toolkit/platform/ascii.h"
 #include "kubrant/toolkit/platform/errors.h"
@@ -26,8 +30,60 @@ namespace {
 
 constexpr int kUnlimitedWidth = 255;
 constexpr int kMaxPrintNumber = 999;
+// The longest one wait lasts before the program answers its window again.
+constexpr int kWaitSliceMs = 10;
 
 [[noreturn]] void PrinterError() { Raise(kErrorPrinter, "Printer"); }
+
+// A printer is a real device, so its waits are measured in real time, whatever clock the
+// frontend keeps.
+std::uint64_t RealMs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+// A command that has ended must not take the program down with SIGPIPE: the signal is blocked
+// while this lives, and the one a failed write raised is taken away again.
+class PipeSignalBlocked {
+ public:
+  PipeSignalBlocked() {
+    sigemptyset(&pipeSignal_);
+    sigaddset(&pipeSignal_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~PipeSignalBlocked() {
+    if (raised_ && !alreadyPending_) {
+      const timespec noWait{0, 0};
+      sigtimedwait(&pipeSignal_, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  PipeSignalBlocked(const PipeSignalBlocked&) = delete;
+  PipeSignalBlocked& operator=(const PipeSignalBlocked&) = delete;
+  void Raised() { raised_ = true; }
+
+ private:
+  sigset_t pipeSignal_{};
+  sigset_t previous_{};
+  bool alreadyPending_ = false;
+  bool raised_ = false;
+};
+
+// A command still running when the print gave up on it ends on its own; a thread of its own
+// waits for that, so it never stays behind as a zombie.
+void LeaveRunning(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) != 0) return;  // already ended (and now reaped)
+  std::thread([pid] {
+    int ended = 0;
+    while (::waitpid(pid, &ended, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
 
 // nnn of a host name PRINTnnn.PRN in any case, or -1.
 int PrintNumber(const char* name) {
@@ -47,7 +103,8 @@ int PrintNumber(const char* name) {
 // A command's standard input: the read end goes to the child, the write end stays here.
 // The command text is the user's own setting and goes to the shell as it stands; the printed
 // bytes only ever travel through the pipe.
-std::unique_ptr<PrinterJob> StartCommand(const std::string& command, int lineWidth) {
+std::unique_ptr<PrinterJob> StartCommand(const std::string& command, int lineWidth,
+                                         PrinterWait wait) {
   int ends[2] = {-1, -1};
   if (::pipe2(ends, O_CLOEXEC) != 0) PrinterError();
   posix_spawn_file_actions_t actions;
@@ -64,7 +121,8 @@ std::unique_ptr<PrinterJob> StartCommand(const std::string& command, int lineWid
     ::close(ends[1]);
     PrinterError();
   }
-  return std::make_unique<PrinterJob>(ends[1], pid, lineWidth, "|" + command);
+  ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+  return std::make_unique<PrinterJob>(ends[1], pid, lineWidth, "|" + command, std::move(wait));
 }
 
 // The highest N of the pictures STEM-N.png already beside a print file, or 0.
@@ -85,17 +143,43 @@ int LastPagePicture(const std::filesystem::path& stem) {
   return last;
 }
 
+bool IsPipe(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 }  // namespace
 
-PrinterJob::PrinterJob(int fd, int childPid, int lineWidth, std::string destination)
-    : fd_(fd), childPid_(childPid), lineWidth_(lineWidth), destination_(std::move(destination)) {}
+PrinterJob::PrinterJob(int fd, int childPid, int lineWidth, std::string destination,
+                       PrinterWait wait)
+    : fd_(fd),
+      childPid_(childPid),
+      lineWidth_(lineWidth),
+      destination_(std::move(destination)),
+      wait_(std::move(wait)) {}
 
 PrinterJob::~PrinterJob() {
-  if (fd_ >= 0) ::close(fd_);
-  if (childPid_ > 0) {
-    int status = 0;
-    while (::waitpid(childPid_, &status, 0) < 0 && errno == EINTR) {
-    }
+  // A job that was never closed did not print.
+  if (fd_ >= 0) {
+    ::close(fd_);
+    Undo();
+  }
+  if (childPid_ > 0) LeaveRunning(childPid_);
+}
+
+void PrinterJob::UndoOnFailure(bool created, std::int64_t lengthBefore) {
+  undoable_ = true;
+  created_ = created;
+  lengthBefore_ = lengthBefore;
+}
+
+void PrinterJob::Undo() {
+  if (!undoable_) return;
+  undoable_ = false;
+  if (created_) {
+    ::unlink(destination_.c_str());
+  } else {
+    ::truncate(destination_.c_str(), lengthBefore_);
   }
 }
 
@@ -141,65 +225,120 @@ void PrinterJob::Write(std::string_view bytes) {
 }
 
 void PrinterJob::Send(std::string_view bytes) {
+  if (failed_) PrinterError();
   const std::string_view sent = bytes;
-  // A command that has ended must not take the program down with SIGPIPE: block it while
-  // writing and take away the one a failed write raised.
-  sigset_t pipeSignal;
-  sigset_t previous;
-  sigemptyset(&pipeSignal);
-  sigaddset(&pipeSignal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool alreadyPending = sigismember(&pending, SIGPIPE) == 1;
-  bool failed = false;
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (errno == EPIPE && !alreadyPending) {
-        const timespec noWait{0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &noWait);
+  {
+    PipeSignalBlocked blocked;
+    std::uint64_t progressMs = RealMs();
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        progressMs = RealMs();
+        continue;
       }
-      failed = true;
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(progressMs)) {
+        continue;
+      }
+      if (written < 0 && errno == EPIPE) blocked.Raised();
+      failed_ = true;
       break;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  if (failed) PrinterError();
-  if (emulation_) emulation_->Feed(sent);
+  if (failed_) PrinterError();
+  if (emulation_) {
+    try {
+      emulation_->Feed(sent);
+    } catch (const PlatformError&) {
+      failed_ = true;
+      throw;
+    }
+  }
+}
+
+bool PrinterJob::WaitWritable(std::uint64_t sinceMs) {
+  if (RealMs() - sinceMs >= wait_.limitMs) return false;
+  pollfd p{fd_, POLLOUT, 0};
+  ::poll(&p, 1, kWaitSliceMs);
+  if (wait_.keepAlive) wait_.keepAlive();
+  return true;
+}
+
+bool PrinterJob::Drained() {
+  if (!IsPipe(fd_)) return true;
+  std::uint64_t progressMs = RealMs();
+  int before = -1;
+  for (;;) {
+    int unread = 0;
+    if (::ioctl(fd_, FIONREAD, &unread) != 0 || unread == 0) return true;
+    // Events 0: the poll still reports the reader's going (an error on the writing end).
+    pollfd p{fd_, 0, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) return false;
+    if (before >= 0 && unread < before) progressMs = RealMs();
+    before = unread;
+    if (RealMs() - progressMs >= wait_.limitMs) return false;
+    ::poll(&p, 1, kWaitSliceMs);
+    if (wait_.keepAlive) wait_.keepAlive();
+  }
+}
+
+bool PrinterJob::CommandEnded() {
+  const std::uint64_t startMs = RealMs();
+  for (;;) {
+    int status = 0;
+    const pid_t got = ::waitpid(childPid_, &status, WNOHANG);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 0) {
+      childPid_ = -1;
+      return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (RealMs() - startMs >= wait_.limitMs) {
+      LeaveRunning(childPid_);
+      childPid_ = -1;
+      return false;
+    }
+    ::poll(nullptr, 0, kWaitSliceMs);
+    if (wait_.keepAlive) wait_.keepAlive();
+  }
 }
 
 void PrinterJob::Close() {
   if (fd_ < 0 && childPid_ <= 0) return;
-  bool failed = false;
+  bool ok = !failed_;
   if (fd_ >= 0) {
-    failed = ::close(fd_) != 0 && errno != EINTR;
-    fd_ = -1;
-  }
-  if (emulation_ && !failed) {
-    // The last page still in the printer comes out with the end of the print.
-    try {
-      emulation_->Finish();
-    } catch (const PlatformError&) {
-      failed = true;
+    // Bytes a command left in its pipe never reached the printer.
+    if (ok && !Drained()) ok = false;
+    if (ok && emulation_) {
+      // The last page still in the printer comes out with the end of the print.
+      try {
+        emulation_->Finish();
+      } catch (const PlatformError&) {
+        ok = false;
+      }
     }
     emulation_.reset();
+    if (::close(fd_) != 0 && errno != EINTR) ok = false;
+    fd_ = -1;
   }
   if (childPid_ > 0) {
-    int status = 0;
-    pid_t waited = -1;
-    do {
-      waited = ::waitpid(childPid_, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    childPid_ = -1;
-    if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+    if (ok) {
+      ok = CommandEnded();
+    } else {
+      // The print has failed already: the command is not waited for.
+      LeaveRunning(childPid_);
+      childPid_ = -1;
+    }
   }
-  if (failed) PrinterError();
+  if (!ok) {
+    failed_ = true;
+    Undo();
+    PrinterError();
+  }
+  undoable_ = false;
 }
 
-Printer::Printer(const HostSettings& settings) {
+Printer::Printer(const HostSettings& settings) : answerLimitMs_(settings.printerAnswerMs) {
   if (settings.printer && !settings.printer->empty()) destination_ = settings.printer;
 }
 
@@ -208,21 +347,43 @@ void Printer::SetLineWidth(int width) {
   lineWidth_ = width;
 }
 
-std::unique_ptr<PrinterJob> Printer::FileJob(int fd, const std::string& path) const {
-  auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, path);
+std::unique_ptr<PrinterJob> Printer::FileJob(int fd, const std::string& path, bool created,
+                                             std::int64_t lengthBefore,
+                                             std::function<void()> keepAlive) const {
+  auto job = std::make_unique<PrinterJob>(fd, -1, lineWidth_, path,
+                                          PrinterWait{std::move(keepAlive), answerLimitMs_});
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) job->UndoOnFailure(created, lengthBefore);
   job->DrawPages(model_);
   return job;
 }
 
-std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) const {
+std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder,
+                                          std::function<void()> keepAlive) const {
   if (destination_ && destination_->front() == '|') {
-    return StartCommand(destination_->substr(1), lineWidth_);
+    return StartCommand(destination_->substr(1), lineWidth_,
+                        PrinterWait{std::move(keepAlive), answerLimitMs_});
   }
+  // Non-blocking from the open on: a FIFO nobody reads, or a device that is off, is a printer
+  // that is not ready rather than a program that hangs.
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
   if (destination_) {
-    // Prints to one named file follow each other; none replaces an earlier one.
-    const int fd = ::open(destination_->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) PrinterError();
-    return FileJob(fd, *destination_);
+    // Prints to one named file follow each other; none replaces an earlier one. Whether this
+    // print made the file decides what a failure undoes.
+    const char* path = destination_->c_str();
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      int fd = ::open(path, kFlags);
+      if (fd >= 0) {
+        struct stat st {};
+        const std::int64_t length = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+        return FileJob(fd, *destination_, false, length, std::move(keepAlive));
+      }
+      if (errno != ENOENT) break;
+      fd = ::open(path, kFlags | O_CREAT | O_EXCL, 0666);
+      if (fd >= 0) return FileJob(fd, *destination_, true, 0, std::move(keepAlive));
+      if (errno != EEXIST) break;
+    }
+    PrinterError();
   }
   int next = 1;
   if (DIR* dir = ::opendir(currentFolder.c_str())) {
@@ -238,8 +399,8 @@ std::unique_ptr<PrinterJob> Printer::Open(const std::string& currentFolder) cons
     char name[32];
     std::snprintf(name, sizeof name, "PRINT%03d.PRN", next);
     const std::string path = currentFolder + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) return FileJob(fd, path);
+    const int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0) return FileJob(fd, path, true, 0, std::move(keepAlive));
     if (errno != EEXIST) break;
   }
   PrinterError();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "kubrant/toolkit/platform/errors.h"
 
@@ -15,6 +16,10 @@ int RunProgram(Frontend& frontend, const HostSettings& settings, const std::stri
     status = body(platform);
   } catch (const ProgramExit& exit) {
     status = exit.status;
+  } catch (const std::bad_alloc&) {
+    // Before the program could say so on its screen.
+    std::fprintf(stderr, "kubrant: not enough memory to run\n");
+    status = 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kubrant: %s\n", e.what());
     status = 1;

@@ -27,7 +27,8 @@
 
 namespace kubrant::platform {
 
-// What a music string leaves behind for the next one, as the BASIC of the time kept it.
+// What a music string leaves behind for the next one: tempo, length, octave and articulation
+// carry over from string to string.
 struct MusicState {
   int tempo = 120;
   int length = 4;
