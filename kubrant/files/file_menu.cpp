@@ -195,7 +195,7 @@ PickerEnd LoadAction(ProgramState& state, platform::Platform& platform) {
     const int command = toolkit::ReadCommand(state, platform);
     if (command == toolkit::kCommandEsc) {
       screen.PutBack();
-      model::WaitForEscButtonsUp(state, platform);
+      toolkit::WaitForEscButtonsUp(state, platform);
       return PickerEnd::BackToMenu;
     }
     if (command == toolkit::kCommandHelp) {
@@ -321,7 +321,7 @@ void FileMenuLoop(ProgramState& state, platform::Platform& platform, FileMenuSes
       help::ShowHelpPage(state, platform, kFileHelpPage);
     } else if (command == toolkit::kCommandEsc || (enter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
-      if (command == toolkit::kCommandEsc) model::WaitForEscButtonsUp(state, platform);
+      if (command == toolkit::kCommandEsc) toolkit::WaitForEscButtonsUp(state, platform);
       session.open = false;
     }
   }

@@ -10,6 +10,7 @@
 #include "kubrant/model/panels.h"
 #include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
+#include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/toolkit/platform/dos_files.h"
 
@@ -33,7 +34,7 @@ void ShowInvalidFile(ProgramState& state, platform::Platform& platform) {
   platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], platform::RasterOp::Replace);
   platform.WriteTextAt(13, 10, "  INVALID .KBR FILE  ");
   toolkit::ToggleHighlight(state, platform, 13, 10, 21);
-  model::WaitForEsc(state, platform);
+  toolkit::WaitForEsc(state, platform);
   model::RedrawAll(state, platform);
 }
 

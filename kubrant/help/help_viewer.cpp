@@ -131,7 +131,7 @@ void ShowHelp(ProgramState& state, platform::Platform& platform) {
   toolkit::FlushKeyboard(platform);
   // The caller must not act on the Esc that closed help, nor read the middle click that gave it
   // as another Esc.
-  model::WaitForEscButtonsUp(state, platform);
+  toolkit::WaitForEscButtonsUp(state, platform);
   state.commandCode = 0;
 }
 

@@ -62,7 +62,7 @@ void ShowManual(ProgramState& state, platform::Platform& platform) {
       case toolkit::kCommandEnd: next = last; break;
       case toolkit::kCommandEsc:
         // Help, back on the screen, must not take the same middle click for its own Esc.
-        model::WaitForEscButtonsUp(state, platform);
+        toolkit::WaitForEscButtonsUp(state, platform);
         return;
       default: break;
     }

@@ -25,7 +25,7 @@
 namespace kubrant::model {
 namespace {
 
-using toolkit::EscButtons;
+using toolkit::WaitForEscButtonsUp;
 using toolkit::kCommandBackground;
 using toolkit::kCommandDown;
 using toolkit::kCommandEnter;
@@ -207,18 +207,6 @@ void MoveDialogHighlight(DialogPlace& at, int command) {
 }
 
 }  // namespace
-
-void WaitForEscButtonsUp(ProgramState& state, platform::Platform& platform) {
-  if (state.settings.mousePresent == 0) return;
-  while (EscButtons(platform.MouseButtons())) {
-  }
-}
-
-void WaitForEsc(ProgramState& state, platform::Platform& platform) {
-  while (toolkit::ReadCommand(state, platform) != kCommandEsc) {
-  }
-  WaitForEscButtonsUp(state, platform);
-}
 
 PickerEnd ShapePicker(ProgramState& state, platform::Platform& platform) {
   platform.SaveRect(0, 0, 319, kPickerBottom, state.ScreenBuffer());

@@ -30,11 +30,4 @@ struct ColourChoice {
 ColourChoice ColourDialog(ProgramState& state, platform::Platform& platform, std::string_view title,
                           int sampleCode, int startColour);
 
-// With a mouse: waits until the buttons that give Esc (the middle one, or two or more) are up.
-// The command reader gives Esc for as long as they are held, so whatever an Esc click closes or
-// opens would otherwise be opened or closed again by the same click.
-void WaitForEscButtonsUp(ProgramState& state, platform::Platform& platform);
-// Reads commands until Esc, then waits for the Esc buttons to be up: a box that only Esc closes.
-void WaitForEsc(ProgramState& state, platform::Platform& platform);
-
 }  // namespace kubrant::model

@@ -88,7 +88,7 @@ void PrintMenu(ProgramState& state, platform::Platform& platform, const ErrorBox
     } else if (command == toolkit::kCommandEsc || (enter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
       // The Esc click that closed the menu must not open the main menu as well.
-      if (command == toolkit::kCommandEsc) model::WaitForEscButtonsUp(state, platform);
+      if (command == toolkit::kCommandEsc) toolkit::WaitForEscButtonsUp(state, platform);
       return;
     } else if (enter && row == kPrinterRow) {
       s.printerType = s.printerType == PrinterType::Ibm     ? PrinterType::Epson

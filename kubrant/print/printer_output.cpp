@@ -171,7 +171,7 @@ void Print(ProgramState& state, platform::Platform& platform, const ErrorBox& er
   if (state.settings.printerType == PrinterType::None) {
     const int command = toolkit::ReadCommand(state, platform);
     PutBackScreen(state, platform);
-    if (command == toolkit::kCommandEsc) model::WaitForEscButtonsUp(state, platform);
+    if (command == toolkit::kCommandEsc) toolkit::WaitForEscButtonsUp(state, platform);
     return;
   }
 

@@ -5,6 +5,7 @@
 #include "kubrant/model/editing.h"
 #include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
+#include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 
 namespace kubrant::shell {
@@ -54,7 +55,7 @@ bool BoxAndWait(ProgramState& state, platform::Platform& platform, const Platfor
   // Without a box there is nothing to wait for; with one, only Esc or the middle button ends it.
   // A failing input device cannot hold the trap either.
   // An Esc given with the mouse counts once, or the menu resumed would close at once.
-  const bool answered = shown && Quietly([&] { model::WaitForEsc(state, platform); });
+  const bool answered = shown && Quietly([&] { toolkit::WaitForEsc(state, platform); });
   Quietly([&] { platform.PutImage(0, 0, state.ScreenBuffer(), RasterOp::Replace); });
   return answered;
 }

@@ -218,7 +218,7 @@ int MainMenu(ProgramState& state, platform::Platform& platform) {
   int row = kMenuStartRow;
   ToggleHighlight(state, platform, row, kMenuColumn, kMenuWidth);
   // A middle click that opened the menu must not close it at once.
-  model::WaitForEscButtonsUp(state, platform);
+  toolkit::WaitForEscButtonsUp(state, platform);
 
   const auto close = [&] {
     platform.PutImage(0, 0, state.underMenuSave, platform::RasterOp::Replace);
@@ -257,7 +257,7 @@ int MainMenu(ProgramState& state, platform::Platform& platform) {
     if (next >= 0) {
       close();
       // Nor may the one that closed it open it again.
-      if (command == kCommandEsc) model::WaitForEscButtonsUp(state, platform);
+      if (command == kCommandEsc) toolkit::WaitForEscButtonsUp(state, platform);
       return next;
     }
   }

@@ -137,4 +137,16 @@ void FlushKeyboard(platform::Platform& platform) {
   }
 }
 
+void WaitForEscButtonsUp(ProgramState& state, platform::Platform& platform) {
+  if (state.settings.mousePresent == 0) return;
+  while (EscButtons(platform.MouseButtons())) {
+  }
+}
+
+void WaitForEsc(ProgramState& state, platform::Platform& platform) {
+  while (ReadCommand(state, platform) != kCommandEsc) {
+  }
+  WaitForEscButtonsUp(state, platform);
+}
+
 }  // namespace kubrant::toolkit

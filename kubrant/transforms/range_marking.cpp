@@ -203,7 +203,7 @@ void EndRangeDisplay(ProgramState& state, platform::Platform& platform) {
   // Every way out of a range state passes here. The command reader gives Esc for as long as the
   // middle button is held, so the click that ended this one must be over before the next state
   // (the first corner again, or the main loop, whose Esc opens the main menu) reads the mouse.
-  model::WaitForEscButtonsUp(state, platform);
+  toolkit::WaitForEscButtonsUp(state, platform);
 }
 
 void ShowItemDisabled(ProgramState& state, platform::Platform& platform, int c1, int c2, int row) {

@@ -122,7 +122,7 @@ void RotationMenu(ProgramState& state, platform::Platform& platform) {
     if (command == kCommandEsc || (command == kCommandEnter && row == kExitRow)) {
       platform.PutImage(0, 0, state.underMenuSave, RasterOp::Replace);
       // A middle click that closed the menu must not open the main menu once back in the loop.
-      if (command == kCommandEsc) model::WaitForEscButtonsUp(state, platform);
+      if (command == kCommandEsc) toolkit::WaitForEscButtonsUp(state, platform);
       return;
     }
     if (command != kCommandEnter) continue;
