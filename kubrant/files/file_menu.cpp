@@ -277,6 +277,11 @@ void SelectStored(ProgramState& state, platform::Platform& platform, FileMenuSes
 
 }  // namespace
 
+bool AskOverwrite(ProgramState& state, platform::Platform& platform) {
+  ScreenKept screen(state, platform);
+  return MayOverwrite(state, platform, screen);
+}
+
 void DrawFileMenuPanel(platform::Platform& platform) {
   toolkit::DrawPanel(platform, 1, 1, 17, 10);
   toolkit::WriteLabel(platform, "FILE  MENU", 2, 5, 4, 7);

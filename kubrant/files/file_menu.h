@@ -39,6 +39,10 @@ struct FileMenuSession {
   bool open = false;  // false once the menu has been closed (Esc, EXIT MENU, a load)
 };
 
+// The overwrite question over the screen, which comes back as it was: true when the user answers
+// yes. Keys only; F10 shows the file menu's help page.
+bool AskOverwrite(ProgramState& state, platform::Platform& platform);
+
 // Opens the menu: saves the screen under it, draws the panel and the highlight on LOAD MODEL.
 void OpenFileMenu(ProgramState& state, platform::Platform& platform, FileMenuSession& session);
 // The file menu's panel with its labels, as OpenFileMenu draws it.

@@ -23,12 +23,6 @@ std::uint8_t Byte(std::string_view bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]);
 }
 
-void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text) {
-  platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox],
-                    platform::RasterOp::Replace);
-  toolkit::WriteLabel(platform, text, 13, 14, 1, 7);
-}
-
 void ShowInvalidFile(ProgramState& state, platform::Platform& platform) {
   model::ErrorSound(platform);
   platform.PutImage(64, 88, state.pictures[model::Picture::ErrorBox], platform::RasterOp::Replace);
@@ -39,6 +33,12 @@ void ShowInvalidFile(ProgramState& state, platform::Platform& platform) {
 }
 
 }  // namespace
+
+void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text) {
+  platform.PutImage(96, 88, state.pictures[model::Picture::MessageBox],
+                    platform::RasterOp::Replace);
+  toolkit::WriteLabel(platform, text, 13, 14, 1, 7);
+}
 
 std::array<std::uint8_t, 2> PutWordBE(std::uint16_t value) {
   return {static_cast<std::uint8_t>(value / 256), static_cast<std::uint8_t>(value % 256)};
@@ -81,18 +81,28 @@ std::string EncodeModelFile(const model::Model& model, std::uint8_t carriedByte,
   return bytes;
 }
 
-std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes) {
+std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes, std::string* why) {
+  auto refuse = [&](const std::string& reason) -> std::optional<ModelFileContents> {
+    if (why != nullptr) *why = reason;
+    return std::nullopt;
+  };
   const std::size_t length = bytes.size();
   if (length < kHeaderBytes || length > static_cast<std::size_t>(kLargestFileBytes) ||
       (length - kHeaderBytes) % kRecordBytes != 0) {
-    return std::nullopt;
+    return refuse("its length, " + std::to_string(length) +
+                  " bytes, is not 8 + 6 per block for at most 3564 blocks");
   }
   ModelFileContents contents;
   contents.version = Byte(bytes, 0);
-  if (contents.version != 1 && contents.version != 2) return std::nullopt;
+  if (contents.version != 1 && contents.version != 2) {
+    return refuse("its format version is " + std::to_string(contents.version) + ", not 1 or 2");
+  }
   contents.carriedByte = Byte(bytes, 2);
   contents.backgroundColour = Byte(bytes, 3);
-  if (contents.backgroundColour > kMaxBackground) return std::nullopt;
+  if (contents.backgroundColour > kMaxBackground) {
+    return refuse("its background colour " + std::to_string(contents.backgroundColour) +
+                  " is above 15");
+  }
 
   const std::size_t count = (length - kHeaderBytes) / kRecordBytes;
   contents.records.reserve(count);
@@ -105,11 +115,12 @@ std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes) {
     r.z = Byte(bytes, at + 2);
     const int code = GetWordBE(Byte(bytes, at + 3), Byte(bytes, at + 4));
     const int colour = Byte(bytes, at + 5) + (contents.version == 1 ? 1 : 0);
-    if (!model::InGrid(r.x, r.y, r.z) || !IsStorableCode(code) || !model::IsKnownColour(colour)) {
-      return std::nullopt;
-    }
+    auto block = [i] { return "block " + std::to_string(i + 1); };
+    if (!model::InGrid(r.x, r.y, r.z)) return refuse(block() + " lies outside the grid");
+    if (!IsStorableCode(code)) return refuse(block() + " has the code " + std::to_string(code) + ", no block's");
+    if (!model::IsKnownColour(colour)) return refuse(block() + " has the colour " + std::to_string(colour) + ", above 144");
     const std::size_t cell = model::ModelGrid::Index(r.x, r.y, r.z);
-    if (seen.test(cell)) return std::nullopt;
+    if (seen.test(cell)) return refuse(block() + " is in a cell an earlier block holds");
     seen.set(cell);
     r.blockCode = static_cast<std::int16_t>(code);
     r.blockColour = static_cast<std::int16_t>(colour);
@@ -125,10 +136,7 @@ void FillModel(model::Model& model, const ModelFileContents& contents) {
   }
 }
 
-void SaveModel(ProgramState& state, platform::Platform& platform, std::string_view fileName,
-               std::string_view modelName) {
-  ShowMessageBox(state, platform, "Saving File");
-  const std::string bytes = EncodeModelFile(state.model, state.carriedByte, state.BackgroundColour);
+void WriteWholeFile(platform::Platform& platform, std::string_view fileName, std::string_view bytes) {
   const int n = platform.FreeFileNumber();
   // The new file takes the old one's place only once it is complete and on the disk.
   platform.OpenReplacement(fileName, n);
@@ -139,6 +147,12 @@ void SaveModel(ProgramState& state, platform::Platform& platform, std::string_vi
     throw;
   }
   platform.CommitFile(n);
+}
+
+void SaveModel(ProgramState& state, platform::Platform& platform, std::string_view fileName,
+               std::string_view modelName) {
+  ShowMessageBox(state, platform, "Saving File");
+  WriteWholeFile(platform, fileName, EncodeModelFile(state.model, state.carriedByte, state.BackgroundColour));
   state.settings.currentModelName = std::string(modelName);
 }
 

@@ -57,12 +57,20 @@ std::string EncodeModelFile(const model::Model& model, std::uint8_t carriedByte,
 
 // The file's contents when the whole file is valid: length 8 + 6n, version 1 or 2, background
 // 0..15, every record inside the grid, no cell twice, every code storable and every colour
-// 0..144. Nothing otherwise.
-std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes);
+// 0..144. Nothing otherwise, with what is wrong in why when it is given.
+std::optional<ModelFileContents> DecodeModelFile(std::string_view bytes, std::string* why = nullptr);
 
 // The model a valid file describes: every other cell empty, ColumnCounts, FrontCounts and
 // SideCounts exact.
 void FillModel(model::Model& model, const ModelFileContents& contents);
+
+// The small box behind "Saving File" and "Loading File", with text (up to 12 characters) in it.
+void ShowMessageBox(ProgramState& state, platform::Platform& platform, std::string_view text);
+
+// Writes bytes to fileName (in the current directory) as a save does: the new file takes the old
+// one's place only once it is complete and on the disk. A failure raises PlatformError with no
+// file left open and the earlier file as it was.
+void WriteWholeFile(platform::Platform& platform, std::string_view fileName, std::string_view bytes);
 
 // Writes the model to fileName (NAME.KBR, in the current directory) and makes modelName the
 // current model name. Shows the "Saving File" box and leaves it there; the caller puts the screen

@@ -3,8 +3,7 @@
 namespace kubrant::model {
 
 void ApplyBackground(ProgramState& state, platform::Platform& platform) {
-  const int c = state.BackgroundColour & 15;
-  platform.SetPaletteRegister(0, c < 8 ? c : 16 + c);
+  platform.SetPaletteRegister(0, BackgroundRegisterValue(state.BackgroundColour));
 }
 
 void EnterGraphicsScreen(ProgramState& state, platform::Platform& platform) {

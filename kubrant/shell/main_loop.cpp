@@ -11,6 +11,7 @@
 
 #include "kubrant/shell/main_loop.h"
 
+#include "kubrant/exchange/export_command.h"
 #include "kubrant/files/model_file.h"
 #include "kubrant/help/help_viewer.h"
 #include "kubrant/history/undo.h"
@@ -137,6 +138,9 @@ int CarryOutOne(ProgramState& state, platform::Platform& platform, int command) 
       print::PrintMenu(state, platform, [&](const platform::PlatformError& error) {
         ShowErrorBox(state, platform, error);
       });
+      return 0;
+    case kCommandExport:
+      exchange::ExportCommand(state, platform);
       return 0;
     default:  // End, and codes no key gives
       return 0;

@@ -50,6 +50,7 @@ int ExtendedKeyCommand(std::uint8_t scanCode) {
     case scan::kEnd: return kCommandEnd;
     case scan::CtrlF(5): return kCommandCycleArrangement;
     case scan::F(1): return kCommandHelp;
+    case scan::kAltE: return kCommandExport;
     default: return 0;
   }
 }

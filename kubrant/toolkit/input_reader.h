@@ -42,6 +42,7 @@ inline constexpr int kCommandHelp = 99;              // F1
 // Commands of keys the table above leaves without one; only the main loop reads them.
 inline constexpr int kCommandUndo = 300;  // Alt-Z, F11
 inline constexpr int kCommandRedo = 301;  // Alt-Y, Shift-F11
+inline constexpr int kCommandExport = 302;  // Alt-E
 // A typed character's command is the glyph key a block carries.
 inline constexpr int kCommandFirstGlyph = model::kGlyphKeyFirst;
 inline constexpr int kCommandLastGlyph = model::kGlyphKeyLast;

@@ -36,21 +36,7 @@ inline bool SolidPicture(platform::ImageBuffer& buffer, int w, int h, int colour
   return true;
 }
 
-// Colour number of pixel (x, y) of the picture in `buffer`, read from its bytes as the layout
-// lays them out (per row the slices of planes 3, 2, 1, 0, bit 7 first); -1 outside the picture.
-inline int PixelOf(const platform::ImageBuffer& buffer, int x, int y) {
-  const int w = buffer.Width();
-  const int h = buffer.Height();
-  if (x < 0 || y < 0 || x >= w || y >= h) return -1;
-  const int slice = (w + 7) / 8;
-  const auto bytes = buffer.Bytes();
-  int colour = 0;
-  for (int k = 0; k < 4; ++k) {  // slices: plane 3, 2, 1, 0
-    const std::size_t at = 4 + static_cast<std::size_t>(y) * 4 * slice +
-                           static_cast<std::size_t>(k) * slice + static_cast<std::size_t>(x / 8);
-    if ((bytes[at] >> (7 - x % 8)) & 1) colour |= 1 << (3 - k);
-  }
-  return colour;
-}
+// Colour number of pixel (x, y) of the picture in `buffer`; -1 outside the picture.
+inline int PixelOf(const platform::ImageBuffer& buffer, int x, int y) { return buffer.Pixel(x, y); }
 
 }  // namespace kubrant::support

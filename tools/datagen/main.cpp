@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/datagen/meshes/meshes_main.h"
 #include "tools/datagen/pictures/pictures_main.h"
 #include "tools/datagen/shapes/shapes_main.h"
 #include "tools/datagen/text/text_main.h"
@@ -14,12 +15,15 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "shapes") == 0) {
     return kubrant::datagen::ShapesMain(argc - 1, argv + 1);
   }
+  if (argc >= 2 && std::strcmp(argv[1], "meshes") == 0) {
+    return kubrant::datagen::MeshesMain(argc - 1, argv + 1);
+  }
   if (argc >= 2 && std::strcmp(argv[1], "pictures") == 0) {
     return kubrant::datagen::PicturesMain(argc - 1, argv + 1);
   }
   std::fprintf(stderr,
-               "usage: kubrant-datagen help|manual|shapes|pictures ARGS...\n"
-               "  builds KUBRANT.HLP, KUBRANT.DOC or KUBRANT.DT2 from data/src, or KUBRANT.DT1\n"
-               "  from KUBRANT.DT2\n");
+               "usage: kubrant-datagen help|manual|shapes|meshes|pictures ARGS...\n"
+               "  builds KUBRANT.HLP, KUBRANT.DOC or KUBRANT.DT2 from data/src, the shapes'\n"
+               "  meshes as C++ source, or KUBRANT.DT1 from KUBRANT.DT2\n");
   return 2;
 }

@@ -19,6 +19,8 @@ inline constexpr int kErrorPathNotFound = 76;
 // Faults in a data file's contents, numbered as a DOS program of the time would see them.
 inline constexpr int kErrorOverflow = 6;             // a number beyond 16 bits
 inline constexpr int kErrorSubscriptOutOfRange = 9;  // a value outside the table it indexes
+// A fault inside the program itself, neither the disk's nor the user's.
+inline constexpr int kErrorInternal = 51;
 
 // A failed platform operation. Only the error trap catches it.
 class PlatformError : public std::runtime_error {

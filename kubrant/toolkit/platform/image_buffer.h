@@ -26,6 +26,20 @@ class ImageBuffer {
   void SetWidth(int w) { PutWord(0, w); }
   void SetHeight(int h) { PutWord(2, h); }
 
+  // The colour number of pixel (x, y) of the picture held, -1 outside it.
+  int Pixel(int x, int y) const {
+    const int w = Width();
+    if (x < 0 || y < 0 || x >= w || y >= Height()) return -1;
+    const std::size_t slice = static_cast<std::size_t>((w + 7) / 8);
+    const std::size_t row = 4 + static_cast<std::size_t>(y) * 4 * slice;
+    int colour = 0;
+    for (std::size_t k = 0; k < 4; ++k) {  // slices: plane 3, 2, 1, 0
+      const std::size_t at = row + k * slice + static_cast<std::size_t>(x / 8);
+      if (at < bytes_.size() && ((bytes_[at] >> (7 - x % 8)) & 1)) colour |= 1 << (3 - k);
+    }
+    return colour;
+  }
+
   std::span<std::uint8_t> Bytes() { return bytes_; }
   std::span<const std::uint8_t> Bytes() const { return bytes_; }
 

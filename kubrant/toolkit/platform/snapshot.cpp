@@ -158,7 +158,8 @@ std::string WritePart(const std::string& path, const std::vector<std::uint8_t>& 
   return part;
 }
 
-// The whole file under path, replacing what was there in one step.
+}  // namespace
+
 void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const std::string part = WritePart(path, bytes);
   if (::rename(part.c_str(), path.c_str()) != 0) {
@@ -167,8 +168,6 @@ void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
     throw SnapshotError("cannot write " + path + ": " + std::strerror(error));
   }
 }
-
-}  // namespace
 
 void WritePng(const RgbImage& image, const std::string& path) { WriteWhole(path, EncodePng(image, path)); }
 

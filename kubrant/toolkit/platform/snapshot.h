@@ -48,6 +48,10 @@ RgbImage RenderScreenAsShown(const Screen& screen);
 // The raw dump's bytes.
 std::vector<std::uint8_t> DumpBytes(const Screen& screen);
 
+// Writes bytes under path on the host, replacing what was there in one step (never a
+// half-written file); throws SnapshotError naming path and the reason.
+void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
 // The PNG file's bytes; throws SnapshotError (naming path) when libpng refuses.
 std::vector<std::uint8_t> EncodePng(const RgbImage& image, const std::string& path);
 // Writes an RGB PNG, replacing path whole (never a half-written file); throws SnapshotError.

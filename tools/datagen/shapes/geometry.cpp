@@ -125,6 +125,7 @@ ConvexPart HullOf(const std::vector<Vec3>& input) {
     if (!dup) pts.push_back(p);
   }
   ConvexPart part;
+  part.points = pts;
   const std::size_t n = pts.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
@@ -198,6 +199,7 @@ Solid Transformed(const Solid& solid, const Orientation& o) {
       Vec3 n = o.ApplyCentred(pl.n);
       r.planes.push_back({n, pl.d - pl.n.Dot(kCentre) + n.Dot(kCentre)});
     }
+    for (const Vec3& q : p.points) r.points.push_back(o.Apply(q));
     BuildFaces(r);
     return r;
   };
@@ -256,6 +258,22 @@ bool Blocked(const Solid& solid, const Vec3& origin, const Vec3& dir, double tMi
     if (iv.t1 > tMin + 1e-7 && iv.t1 - std::max(iv.t0, tMin) > 1e-7) return true;
   }
   return false;
+}
+
+double InsideLength(const Solid& solid, const Vec3& origin, const Vec3& dir) {
+  std::vector<Interval> pieces;
+  for (const Component& c : solid.components) ComponentPieces(c, origin, dir, &pieces);
+  // The components may overlap: measure the union of the pieces.
+  std::sort(pieces.begin(), pieces.end(),
+            [](const Interval& a, const Interval& b) { return a.t0 < b.t0; });
+  double length = 0;
+  double end = -std::numeric_limits<double>::infinity();
+  for (const Interval& iv : pieces) {
+    const double from = std::max(iv.t0, end);
+    if (iv.t1 > from) length += iv.t1 - from;
+    end = std::max(end, iv.t1);
+  }
+  return length;
 }
 
 }  // namespace kubrant::datagen::shapes

@@ -39,7 +39,8 @@ struct Face {
 
 struct ConvexPart {
   std::vector<Plane> planes;
-  std::vector<Face> faces;  // derived from the planes
+  std::vector<Face> faces;    // derived from the planes
+  std::vector<Vec3> points;  // the points it is the hull of, where it was made from points
 };
 
 // The convex hull of a point set (at least four points not in one plane).
@@ -82,5 +83,9 @@ bool FirstEntry(const Solid& solid, const Vec3& origin, const Vec3& dir, double 
 
 // Whether the ray origin + t * dir passes through the solid's inside for some t > tMin.
 bool Blocked(const Solid& solid, const Vec3& origin, const Vec3& dir, double tMin);
+
+// How much of the parameter t the line origin + t * dir spends inside the solid (with
+// |dir| = 1, the length of the line inside it).
+double InsideLength(const Solid& solid, const Vec3& origin, const Vec3& dir);
 
 }  // namespace kubrant::datagen::shapes

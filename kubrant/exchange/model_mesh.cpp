@@ -1,0 +1,130 @@
+#include "kubrant/exchange/model_mesh.h"
+
+#include <bit>
+#include <unordered_map>
+
+#include "kubrant/exchange/colours.h"
+#include "kubrant/exchange/shape_meshes.h"
+#include "kubrant/model/block_codes.h"
+
+namespace kubrant::exchange {
+namespace {
+
+struct PointKey {
+  std::uint32_t x, y, z;
+  bool operator==(const PointKey&) const = default;
+};
+
+struct PointHash {
+  std::size_t operator()(const PointKey& k) const {
+    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) + k.y * 0xBF58476D1CE4E5B9ull;
+    h ^= (h >> 31) + k.z * 0x94D049BB133111EBull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+};
+
+constexpr std::array<std::array<int, 3>, kCellFaces> kStep{{
+    {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
+
+}  // namespace
+
+ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) {
+  ModelMesh out;
+  std::unordered_map<PointKey, std::uint32_t, PointHash> index;
+  auto point = [&](const Point3& p) {
+    const PointKey key{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
+                       std::bit_cast<std::uint32_t>(p.z)};
+    auto [it, fresh] = index.try_emplace(key, static_cast<std::uint32_t>(out.points.size()));
+    if (fresh) out.points.push_back(p);
+    return it->second;
+  };
+
+  std::vector<std::uint32_t> local;
+  std::vector<bool> kept;
+  for (int z = 0; z < model::kGridDepth; ++z) {
+    for (int y = 0; y < model::kGridHeight; ++y) {
+      for (int x = 0; x < model::kGridWidth; ++x) {
+        const model::Cell cell = model::CellAt(model, x, y, z);
+        if (!cell.Occupied()) continue;
+        const model::BlockLook look = model::BlockLookOf(cell.blockCode, cell.blockColour);
+        const ShapeMesh mesh = ShapeMeshOf(look.shape);
+        if (mesh.triangles.empty()) continue;
+
+        // Faces this block shares with a neighbour that covers the same part of them.
+        std::array<bool, kCellFaces> shared{};
+        for (int f = 0; f < kCellFaces && options.removeSharedFaces; ++f) {
+          const std::uint16_t region = mesh.regions[static_cast<std::size_t>(f)];
+          if (region == 0) continue;
+          const auto& d = kStep[static_cast<std::size_t>(f)];
+          const model::Cell other = model::CellAt(model, x + d[0], y + d[1], z + d[2]);
+          if (!other.Occupied()) continue;
+          const int otherShape = model::BlockLookOf(other.blockCode, other.blockColour).shape;
+          const auto across = static_cast<std::size_t>(Opposite(static_cast<CellFace>(f)));
+          shared[static_cast<std::size_t>(f)] = ShapeMeshOf(otherShape).regions[across] == region;
+        }
+
+        local.assign(mesh.vertices.size(), 0);
+        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+          const MeshVertex& v = mesh.vertices[i];
+          local[i] = point({static_cast<float>(x + static_cast<double>(v.x)),
+                            static_cast<float>(y + static_cast<double>(v.y)),
+                            static_cast<float>(z + static_cast<double>(v.z))});
+        }
+        const auto colours = FieldColours(look.colour);
+        const auto cellIndex = static_cast<std::uint16_t>(model::ModelGrid::Index(x, y, z));
+        std::int32_t tile = -1;
+        if (look.glyph != 0) {
+          const GlyphTile t{look.glyph, colours[static_cast<std::size_t>(Field::Y)]};
+          for (std::size_t i = 0; i < out.tiles.size() && tile < 0; ++i) {
+            if (out.tiles[i] == t) tile = static_cast<std::int32_t>(i);
+          }
+          if (tile < 0) {
+            out.tiles.push_back(t);
+            tile = static_cast<std::int32_t>(out.tiles.size() - 1);
+          }
+        }
+        kept.assign(mesh.triangles.size(), false);
+        for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
+          const MeshTriangle& t = mesh.triangles[i];
+          if (t.face != CellFace::None && shared[static_cast<std::size_t>(t.face)]) continue;
+          kept[i] = true;
+          ModelTriangle m;
+          m.v = {local[t.a], local[t.b], local[t.c]};
+          m.colour = colours[static_cast<std::size_t>(t.field)];
+          m.cell = cellIndex;
+          if (t.face == CellFace::Front) {
+            m.tile = tile;
+            if (tile >= 0) m.colour = static_cast<std::uint8_t>(out.tiles[static_cast<std::size_t>(tile)].colour);
+          }
+          out.triangles.push_back(m);
+        }
+        if (!options.lines) continue;
+        for (const MeshEdge& e : mesh.edges) {
+          if (!kept[e.left] && !kept[e.right]) continue;
+          out.lines.push_back({local[e.a], local[e.b]});
+        }
+      }
+    }
+  }
+  return out;
+}
+
+TilePixels TileOf(const GlyphTile& tile, const model::GlyphImages& glyphs) {
+  TilePixels pixels;
+  pixels.fill(static_cast<std::uint8_t>(tile.colour & 15));
+  if (tile.glyph < 1 || tile.glyph >= model::kGlyphPictures) return pixels;
+  const platform::ImageBuffer& picture = glyphs.picture[static_cast<std::size_t>(tile.glyph)];
+  for (int gy = 0; gy < 8; ++gy) {
+    for (int gx = 0; gx < 8; ++gx) {
+      const int ink = picture.Pixel(gx, gy);
+      const int column = kGlyphColumn + gx, row = kGlyphRow + gy;
+      if (ink <= 0 || column >= kTileWidth || row >= kTileHeight) continue;
+      auto& p = pixels[static_cast<std::size_t>(row * kTileWidth + column)];
+      p = static_cast<std::uint8_t>((p ^ ink) & 15);
+    }
+  }
+  return pixels;
+}
+
+}  // namespace kubrant::exchange
