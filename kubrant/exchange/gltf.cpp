@@ -161,9 +161,15 @@ class Builder {
     const int n = static_cast<int>(mesh.tiles.size());
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
     const int rows = (n + columns - 1) / columns;
+    // Sides of a power of two, which every renderer can filter and wrap.
+    auto powerOfTwo = [](int v) {
+      int p = 1;
+      while (p < v) p *= 2;
+      return p;
+    };
     platform::RgbImage atlas;
-    atlas.width = columns * kTileCellWidth;
-    atlas.height = rows * kTileCellHeight;
+    atlas.width = powerOfTwo(columns * kTileCellWidth);
+    atlas.height = powerOfTwo(rows * kTileCellHeight);
     atlas.rgb.assign(static_cast<std::size_t>(atlas.width * atlas.height * 3), 0);
     for (int i = 0; i < n; ++i) {
       const TilePixels tile = TileOf(mesh.tiles[static_cast<std::size_t>(i)], *m_.glyphs);

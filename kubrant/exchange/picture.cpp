@@ -88,7 +88,7 @@ struct Band {
 
 void FillPolygon(Band& band, const Projected* const* given, int n) {
   // Span wants the corners counter-clockwise (a positive cross product of the edges).
-  const Projected* corners[8];
+  const Projected* corners[16];
   double area = 0;
   for (int i = 0; i < n; ++i) {
     const Projected& p = *given[i];
@@ -109,6 +109,18 @@ void FillPolygon(Band& band, const Projected* const* given, int n) {
     const int x0 = std::max(0, static_cast<int>(from)), x1 = std::min(band.width, static_cast<int>(to));
     for (int x = x0; x < x1; ++x) band.line[band.At(x, y)] = 1;
   }
+}
+
+void FillDisc(Band& band, double cx, double cy, double r) {
+  constexpr int kCorners = 12;
+  Projected q[kCorners];
+  const Projected* corners[kCorners];
+  for (int i = 0; i < kCorners; ++i) {
+    const double angle = 2 * 3.14159265358979323846 * i / kCorners;
+    q[i] = {cx + r * std::cos(angle), cy + r * std::sin(angle), 0};
+    corners[i] = &q[i];
+  }
+  FillPolygon(band, corners, kCorners);
 }
 
 }  // namespace
@@ -294,13 +306,16 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
         const int start = i;
         while (i + 1 <= steps && visible(i + 1)) ++i;
         const double t0 = static_cast<double>(start) / steps, t1 = static_cast<double>(i) / steps;
-        const double sx = a.x + dx * t0 - ux * half, sy = a.y + dy * t0 - uy * half;
-        const double ex = a.x + dx * t1 + ux * half, ey = a.y + dy * t1 + uy * half;
-        // The stroke as a rectangle, its corners counter-clockwise on the screen.
+        const double sx = a.x + dx * t0, sy = a.y + dy * t0;
+        const double ex = a.x + dx * t1, ey = a.y + dy * t1;
+        // The stroke as a rectangle, its corners counter-clockwise on the screen, with round
+        // ends, so that lines meeting at a corner join without notches or spurs.
         const Projected q[4] = {{sx + uy * half, sy - ux * half, 0}, {sx - uy * half, sy + ux * half, 0},
                                 {ex - uy * half, ey + ux * half, 0}, {ex + uy * half, ey - ux * half, 0}};
         const Projected* corners[4] = {&q[0], &q[1], &q[2], &q[3]};
         FillPolygon(band, corners, 4);
+        FillDisc(band, sx, sy, half);
+        FillDisc(band, ex, ey, half);
         ++i;
       }
     }
