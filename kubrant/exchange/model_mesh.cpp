@@ -64,13 +64,18 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
           shared[static_cast<std::size_t>(f)] = ShapeMeshOf(otherShape).regions[across] == region;
         }
 
-        local.assign(mesh.vertices.size(), 0);
-        for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-          const MeshVertex& v = mesh.vertices[i];
-          local[i] = point({static_cast<float>(x + static_cast<double>(v.x)),
-                            static_cast<float>(y + static_cast<double>(v.y)),
-                            static_cast<float>(z + static_cast<double>(v.z))});
-        }
+        // Only the corners of faces that are kept become points.
+        constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+        local.assign(mesh.vertices.size(), kNone);
+        auto corner = [&](std::uint16_t i) {
+          if (local[i] == kNone) {
+            const MeshVertex& v = mesh.vertices[i];
+            local[i] = point({static_cast<float>(x + static_cast<double>(v.x)),
+                              static_cast<float>(y + static_cast<double>(v.y)),
+                              static_cast<float>(z + static_cast<double>(v.z))});
+          }
+          return local[i];
+        };
         const auto colours = FieldColours(look.colour);
         const auto cellIndex = static_cast<std::uint16_t>(model::ModelGrid::Index(x, y, z));
         std::int32_t tile = -1;
@@ -90,7 +95,7 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
           if (t.face != CellFace::None && shared[static_cast<std::size_t>(t.face)]) continue;
           kept[i] = true;
           ModelTriangle m;
-          m.v = {local[t.a], local[t.b], local[t.c]};
+          m.v = {corner(t.a), corner(t.b), corner(t.c)};
           m.colour = colours[static_cast<std::size_t>(t.field)];
           m.cell = cellIndex;
           if (t.face == CellFace::Front) {
@@ -102,7 +107,7 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
         if (!options.lines) continue;
         for (const MeshEdge& e : mesh.edges) {
           if (!kept[e.left] && !kept[e.right]) continue;
-          out.lines.push_back({local[e.a], local[e.b]});
+          out.lines.push_back({corner(e.a), corner(e.b)});
         }
       }
     }
