@@ -41,7 +41,7 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
   };
 
   std::vector<std::uint32_t> local;
-  std::vector<bool> kept;
+  std::vector<std::int32_t> kept;  // each shape triangle's index among the model's, or -1
   for (int z = 0; z < model::kGridDepth; ++z) {
     for (int y = 0; y < model::kGridHeight; ++y) {
       for (int x = 0; x < model::kGridWidth; ++x) {
@@ -59,9 +59,11 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
           const auto& d = kStep[static_cast<std::size_t>(f)];
           const model::Cell other = model::CellAt(model, x + d[0], y + d[1], z + d[2]);
           if (!other.Occupied()) continue;
-          const int otherShape = model::BlockLookOf(other.blockCode, other.blockColour).shape;
-          const auto across = static_cast<std::size_t>(Opposite(static_cast<CellFace>(f)));
-          shared[static_cast<std::size_t>(f)] = ShapeMeshOf(otherShape).regions[across] == region;
+          const ShapeMesh neighbour = ShapeMeshOf(model::BlockLookOf(other.blockCode, other.blockColour).shape);
+          const CellFace across = Opposite(static_cast<CellFace>(f));
+          shared[static_cast<std::size_t>(f)] =
+              neighbour.regions[static_cast<std::size_t>(across)] == region ||
+              (options.removeHiddenFaces && neighbour.Covers(across));
         }
 
         // Only the corners of faces that are kept become points.
@@ -89,11 +91,11 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
             tile = static_cast<std::int32_t>(out.tiles.size() - 1);
           }
         }
-        kept.assign(mesh.triangles.size(), false);
+        kept.assign(mesh.triangles.size(), -1);
         for (std::size_t i = 0; i < mesh.triangles.size(); ++i) {
           const MeshTriangle& t = mesh.triangles[i];
           if (t.face != CellFace::None && shared[static_cast<std::size_t>(t.face)]) continue;
-          kept[i] = true;
+          kept[i] = static_cast<std::int32_t>(out.triangles.size());
           ModelTriangle m;
           m.v = {corner(t.a), corner(t.b), corner(t.c)};
           m.colour = colours[static_cast<std::size_t>(t.field)];
@@ -106,8 +108,8 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
         }
         if (!options.lines) continue;
         for (const MeshEdge& e : mesh.edges) {
-          if (!kept[e.left] && !kept[e.right]) continue;
-          out.lines.push_back({corner(e.a), corner(e.b)});
+          if (kept[e.left] < 0 && kept[e.right] < 0) continue;
+          out.lines.push_back({corner(e.a), corner(e.b), kept[e.left], kept[e.right]});
         }
       }
     }

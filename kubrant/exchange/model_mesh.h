@@ -28,9 +28,11 @@ struct ModelTriangle {
   std::uint16_t cell = 0;            // ModelGrid::Index of its block
 };
 
-// A black line of the editor's picture.
+// A black line of the editor's picture, between two faces (indices into the triangles, -1 for
+// one that was left out).
 struct ModelLine {
   std::uint32_t a = 0, b = 0;
+  std::int32_t left = -1, right = -1;
 };
 
 // A front face in the editor's pixels: 12 wide, 10 high.
@@ -54,6 +56,9 @@ struct ModelMesh {
 struct MeshOptions {
   bool lines = false;            // collect the black lines too
   bool removeSharedFaces = true;
+  // Also leave out faces on a cell face that the neighbour there covers whole: they can never be
+  // seen, though without them the surface is no longer closed (for pictures, not for printing).
+  bool removeHiddenFaces = false;
 };
 
 ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options = {});

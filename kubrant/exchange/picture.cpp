@@ -17,7 +17,7 @@ namespace kubrant::exchange {
 namespace {
 
 constexpr int kSamples = 3;          // per pixel along each side
-constexpr int kBandRows = 16;        // output rows per band
+constexpr int kBandRows = 64;        // output rows per band
 constexpr double kLineWidth = 0.8;   // in the editor's pixels
 // Towards the viewer, as a unit vector: depth grows towards the viewer.
 const double kViewLength = std::sqrt(5.0 * 5.0 + 6.0 * 6.0 + 12.0 * 12.0);
@@ -66,9 +66,55 @@ bool Span(const Projected* const* corners, int n, double y, double* from, double
   return *to > *from;
 }
 
+// The same for a triangle, with its edges' equations made once: each row then costs a few
+// multiplications.
+struct TriangleSpans {
+  // Edge k: inside where a x + b y + c >= 0; for a != 0, x >= or <= -(b y + c) / a.
+  double b[3] = {}, c[3] = {}, inverse[3] = {};
+  int sign[3] = {};  // of a
+
+  TriangleSpans() = default;
+  explicit TriangleSpans(const Projected* const* corners) {
+    for (int k = 0; k < 3; ++k) {
+      const Projected& p = *corners[k];
+      const Projected& q = *corners[(k + 1) % 3];
+      const double ex = q.x - p.x, ey = q.y - p.y;
+      const double a = -ey;
+      b[k] = ex;
+      c[k] = ey * p.x - ex * p.y;
+      sign[k] = a > 0 ? 1 : (a < 0 ? -1 : 0);
+      inverse[k] = a != 0 ? 1 / a : 0;
+    }
+  }
+  bool Row(double y, int width, int* from, int* to) const {
+    double lo = 0, hi = width;
+    for (int k = 0; k < 3; ++k) {
+      const double r = b[k] * y + c[k];
+      if (sign[k] == 0) {
+        if (r < 0) return false;
+        continue;
+      }
+      const double bound = -r * inverse[k];
+      if (sign[k] > 0) lo = std::max(lo, bound); else hi = std::min(hi, bound);
+    }
+    // Samples whose centres (x + 0.5) lie within.
+    *from = static_cast<int>(std::ceil(lo - 0.5));
+    *to = static_cast<int>(std::floor(hi - 0.5)) + 1;
+    if (*to > width) *to = width;
+    return *to > *from;
+  }
+};
+
+// Samples are also kept in runs of kRun along a row with the depth of the farthest of them, so
+// that a face wholly behind a run is passed over with one comparison (faces come nearest first,
+// so most of those behind are).
+constexpr int kRun = 8;
+
 struct Band {
   int width = 0, first = 0, rows = 0;  // in samples; first is the top row, apron included
+  int runs = 0;                        // per row
   std::vector<float> depth;
+  std::vector<float> farthest;         // per run
   std::vector<std::uint8_t> colour;
   std::vector<std::uint8_t> line;
 
@@ -76,8 +122,10 @@ struct Band {
     width = w;
     first = f;
     rows = r;
+    runs = (w + kRun - 1) / kRun;
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(r);
     depth.assign(n, -std::numeric_limits<float>::infinity());
+    farthest.assign(static_cast<std::size_t>(runs) * static_cast<std::size_t>(r), -std::numeric_limits<float>::infinity());
     colour.assign(n, 0);
     line.assign(n, 0);
   }
@@ -113,11 +161,18 @@ void FillPolygon(Band& band, const Projected* const* given, int n) {
 
 void FillDisc(Band& band, double cx, double cy, double r) {
   constexpr int kCorners = 12;
+  static const auto kCircle = [] {
+    std::array<std::array<double, 2>, kCorners> c{};
+    for (int i = 0; i < kCorners; ++i) {
+      const double angle = 2 * 3.14159265358979323846 * i / kCorners;
+      c[static_cast<std::size_t>(i)] = {std::cos(angle), std::sin(angle)};
+    }
+    return c;
+  }();
   Projected q[kCorners];
   const Projected* corners[kCorners];
   for (int i = 0; i < kCorners; ++i) {
-    const double angle = 2 * 3.14159265358979323846 * i / kCorners;
-    q[i] = {cx + r * std::cos(angle), cy + r * std::sin(angle), 0};
+    q[i] = {cx + r * kCircle[static_cast<std::size_t>(i)][0], cy + r * kCircle[static_cast<std::size_t>(i)][1], 0};
     corners[i] = &q[i];
   }
   FillPolygon(band, corners, kCorners);
@@ -129,6 +184,7 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
   width = std::clamp(width, kMinPictureWidth, kMaxPictureWidth);
   MeshOptions options;
   options.lines = true;
+  options.removeHiddenFaces = true;
   const ModelMesh mesh = BuildModelMesh(*m.model, options);
 
   // The frame: the blocks' cells as the editor projects them.
@@ -168,17 +224,21 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
   // Faces towards the viewer, each with its planes over the samples.
   struct Face {
     const Projected* corner[3];
+    TriangleSpans spans;
     PlaneFn depth, u, v;
     std::uint8_t colour;
     const TilePixels* tile;
     double top, bottom;
+    double nearest;  // the depth of its nearest corner
   };
   std::vector<TilePixels> tiles;
   if (m.glyphs != nullptr) {
     for (const GlyphTile& t : mesh.tiles) tiles.push_back(TileOf(t, *m.glyphs));
   }
   std::vector<Face> faces;
-  for (const ModelTriangle& t : mesh.triangles) {
+  std::vector<bool> facing(mesh.triangles.size(), false);
+  for (std::size_t ti = 0; ti < mesh.triangles.size(); ++ti) {
+    const ModelTriangle& t = mesh.triangles[ti];
     const Point3& a = mesh.points[t.v[0]];
     const Point3& b = mesh.points[t.v[1]];
     const Point3& c = mesh.points[t.v[2]];
@@ -186,6 +246,7 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
     const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
     const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
     if (5 * nx + 6 * ny - 12 * nz <= 0) continue;
+    facing[ti] = true;
     Face f;
     // Facing the viewer, the corners come in the order Span wants.
     f.corner[0] = &points[t.v[0]];
@@ -194,6 +255,7 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
     const Projected& p0 = *f.corner[0];
     const Projected& p1 = *f.corner[1];
     const Projected& p2 = *f.corner[2];
+    f.spans = TriangleSpans(f.corner);
     f.depth = Through(p0, p1, p2, p0.depth, p1.depth, p2.depth);
     f.colour = t.colour;
     f.tile = t.tile >= 0 && t.tile < static_cast<int>(tiles.size()) ? &tiles[static_cast<std::size_t>(t.tile)] : nullptr;
@@ -203,6 +265,7 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
       f.u = Through(p0, p1, p2, a.x - cx, b.x - cx, c.x - cx);
       f.v = Through(p0, p1, p2, a.y - cy, b.y - cy, c.y - cy);
     }
+    f.nearest = std::max({p0.depth, p1.depth, p2.depth});
     f.top = std::min({p0.y, p1.y, p2.y});
     f.bottom = std::max({p0.y, p1.y, p2.y});
     faces.push_back(f);
@@ -213,11 +276,17 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
   const double depthSlack = 0.02 + 0.3 / (scale * kSamples);
 
   const auto palette = EditorColours(m.backgroundColour);
-  std::array<std::array<double, 3>, kScreenColours> linear{};
+  std::array<std::array<float, 3>, kScreenColours> linear{};
   for (int c = 0; c < kScreenColours; ++c) {
     const platform::Rgb& p = palette[static_cast<std::size_t>(c)];
-    linear[static_cast<std::size_t>(c)] = {ToLinear(p.r), ToLinear(p.g), ToLinear(p.b)};
+    linear[static_cast<std::size_t>(c)] = {static_cast<float>(ToLinear(p.r)), static_cast<float>(ToLinear(p.g)),
+                                           static_cast<float>(ToLinear(p.b))};
   }
+  // A pixel's samples summed in linear light, back to the screen's values by table.
+  constexpr int kLevels = 4096;
+  constexpr float kLevelsPerSample = static_cast<float>(kLevels - 1) / (kSamples * kSamples);
+  std::array<std::uint8_t, kLevels> toScreen{};
+  for (int i = 0; i < kLevels; ++i) toScreen[static_cast<std::size_t>(i)] = FromLinear(static_cast<double>(i) / (kLevels - 1));
 
   // Each band looks only at the faces and lines that may reach it.
   const int bands = (height + kBandRows - 1) / kBandRows;
@@ -231,7 +300,16 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
   for (std::size_t i = 0; i < faces.size(); ++i) {
     bandsOf(faces[i].top, faces[i].bottom, 1, [&](int b) { bandFaces[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i)); });
   }
+  // Nearest first: faces behind then mostly fail the depth test without a store.
+  for (auto& list : bandFaces) {
+    std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) { return faces[a].nearest > faces[b].nearest; });
+  }
   for (std::size_t i = 0; i < mesh.lines.size(); ++i) {
+    // A line can only show beside a face that is kept and turned towards the viewer.
+    const ModelLine& l = mesh.lines[i];
+    const bool seen = (l.left >= 0 && facing[static_cast<std::size_t>(l.left)]) ||
+                      (l.right >= 0 && facing[static_cast<std::size_t>(l.right)]);
+    if (!seen) continue;
     const Projected& a = points[mesh.lines[i].a];
     const Projected& b = points[mesh.lines[i].b];
     bandsOf(std::min(a.y, b.y), std::max(a.y, b.y), lineWidth + 1,
@@ -256,23 +334,48 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
       const int y0 = std::max(top, static_cast<int>(std::ceil(f.top - 0.5)));
       const int y1 = std::min(bottom - 1, static_cast<int>(std::floor(f.bottom - 0.5)));
       for (int y = y0; y <= y1; ++y) {
-        double from, to;
-        if (!Span(f.corner, 3, y + 0.5, &from, &to)) continue;
-        const int x0 = std::max(0, static_cast<int>(from)), x1 = std::min(sampleWidth, static_cast<int>(to));
+        int x0, x1;
+        if (!f.spans.Row(y + 0.5, sampleWidth, &x0, &x1)) continue;
         const double sy = y + 0.5;
-        for (int x = x0; x < x1; ++x) {
-          const double sx = x + 0.5;
-          const float d = static_cast<float>(f.depth.At(sx, sy));
-          const std::size_t at = band.At(x, y);
-          if (d <= band.depth[at]) continue;
-          band.depth[at] = d;
-          std::uint8_t colour = f.colour;
-          if (f.tile != nullptr) {
-            const int col = std::clamp(static_cast<int>(f.u.At(sx, sy) * kTileWidth), 0, kTileWidth - 1);
-            const int r = std::clamp(static_cast<int>((1 - f.v.At(sx, sy)) * kTileHeight), 0, kTileHeight - 1);
-            colour = (*f.tile)[static_cast<std::size_t>(r * kTileWidth + col)];
+        const std::size_t row0 = band.At(0, y);
+        float* farthest = &band.farthest[static_cast<std::size_t>(y - band.first) * static_cast<std::size_t>(band.runs)];
+        const float step = static_cast<float>(f.depth.a);
+        const float d0 = static_cast<float>(f.depth.At(0.5, sy));
+        for (int r0 = x0; r0 < x1;) {
+          const int run = r0 / kRun;
+          const int r1 = std::min(x1, (run + 1) * kRun);
+          const float da = d0 + step * static_cast<float>(r0), db = d0 + step * static_cast<float>(r1 - 1);
+          if (std::max(da, db) <= farthest[run]) {
+            r0 = r1;
+            continue;
           }
-          band.colour[at] = colour;
+          float* depth = &band.depth[row0 + static_cast<std::size_t>(r0)];
+          std::uint8_t* colour = &band.colour[row0 + static_cast<std::size_t>(r0)];
+          float d = da;
+          if (f.tile == nullptr) {
+            const std::uint8_t c = f.colour;
+            for (int n = r1 - r0; n > 0; --n, d += step, ++depth, ++colour) {
+              const bool nearer = d > *depth;
+              *depth = nearer ? d : *depth;
+              *colour = nearer ? c : *colour;
+            }
+          } else {
+            for (int x = r0; x < r1; ++x, d += step, ++depth, ++colour) {
+              if (d <= *depth) continue;
+              *depth = d;
+              const double sx = x + 0.5;
+              const int col = std::clamp(static_cast<int>(f.u.At(sx, sy) * kTileWidth), 0, kTileWidth - 1);
+              const int r = std::clamp(static_cast<int>((1 - f.v.At(sx, sy)) * kTileHeight), 0, kTileHeight - 1);
+              *colour = (*f.tile)[static_cast<std::size_t>(r * kTileWidth + col)];
+            }
+          }
+          // The run's farthest sample now.
+          const float* all = &band.depth[row0 + static_cast<std::size_t>(run * kRun)];
+          const int count = std::min(kRun, band.width - run * kRun);
+          float far = all[0];
+          for (int i = 1; i < count; ++i) far = std::min(far, all[i]);
+          farthest[run] = far;
+          r0 = r1;
         }
       }
     }
@@ -321,20 +424,20 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
     }
 
     for (int oy = row; oy < row + rows; ++oy) {
-      for (int ox = 0; ox < width; ++ox) {
-        double sum[3] = {0, 0, 0};
+      std::uint8_t* out = &image.rgb[static_cast<std::size_t>(oy) * static_cast<std::size_t>(width) * 3];
+      for (int ox = 0; ox < width; ++ox, out += 3) {
+        float sum[3] = {0, 0, 0};
         for (int j = 0; j < kSamples; ++j) {
+          const std::size_t at = band.At(ox * kSamples, oy * kSamples + j);
           for (int i = 0; i < kSamples; ++i) {
-            const std::size_t at = band.At(ox * kSamples + i, oy * kSamples + j);
-            if (band.line[at] != 0) continue;  // black
-            const auto& c = linear[band.colour[at]];
+            if (band.line[at + static_cast<std::size_t>(i)] != 0) continue;  // black
+            const auto& c = linear[band.colour[at + static_cast<std::size_t>(i)]];
             sum[0] += c[0];
             sum[1] += c[1];
             sum[2] += c[2];
           }
         }
-        const std::size_t out = (static_cast<std::size_t>(oy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(ox)) * 3;
-        for (int k = 0; k < 3; ++k) image.rgb[out + static_cast<std::size_t>(k)] = FromLinear(sum[k] / (kSamples * kSamples));
+        for (int k = 0; k < 3; ++k) out[k] = toScreen[static_cast<std::size_t>(sum[k] * kLevelsPerSample)];
       }
     }
   }

@@ -114,10 +114,10 @@ std::vector<std::uint8_t> EncodePng(const RgbImage& image, const std::string& pa
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  int ok = png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), image.width * 3, nullptr);
-  std::vector<std::uint8_t> bytes(ok != 0 ? size : 0);
-  if (ok != 0) ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), image.width * 3, nullptr);
+  // Written once into room for the largest it can be, rather than once to measure and again.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+  std::vector<std::uint8_t> bytes(size);
+  int ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), image.width * 3, nullptr);
   if (ok == 0) {
     std::string reason = png.message[0] != '\0' ? png.message : "libpng failed";
     png_image_free(&png);

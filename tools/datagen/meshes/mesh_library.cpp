@@ -178,6 +178,23 @@ std::vector<Segment> OutlineOf(const ShapeMeshData& mesh, int face) {
   return lines;
 }
 
+// Whether the triangles on a cell face cover all of it: their area is the whole face's.
+bool CoversFace(const ShapeMeshData& mesh, int face) {
+  const int axis = face / 2;
+  const int ua = axis == 0 ? 1 : 0, va = axis == 2 ? 1 : 2;
+  mpq_class twice = 0;
+  for (const ShapeTriangle& t : mesh.triangles) {
+    if (t.face != face) continue;
+    const RationalPoint& a = mesh.vertices[static_cast<std::size_t>(t.v[0])];
+    const RationalPoint& b = mesh.vertices[static_cast<std::size_t>(t.v[1])];
+    const RationalPoint& c = mesh.vertices[static_cast<std::size_t>(t.v[2])];
+    const mpq_class cross = (Coord(b, ua) - Coord(a, ua)) * (Coord(c, va) - Coord(a, va)) -
+                            (Coord(b, va) - Coord(a, va)) * (Coord(c, ua) - Coord(a, ua));
+    twice += abs(cross);
+  }
+  return twice == mpq_class(2 * kGrid * kGrid);
+}
+
 void NumberRegions(std::vector<ShapeMeshData>& meshes) {
   // Each axis has its own numbers: a region is only ever compared with the region across from
   // it, in the same plane.
@@ -235,6 +252,9 @@ std::vector<ShapeMeshData> BuildShapeMeshes(const shapes::Library& lib) {
     m = Oriented(families[static_cast<std::size_t>(s.family)],
                  f.orientations[static_cast<std::size_t>(s.orientation)]);
     FindEdges(m, f.edges);
+    for (int face = 0; face < kCellFaces; ++face) {
+      if (CoversFace(m, face)) m.fullFaces |= 1 << face;
+    }
     if (m.vertices.size() > 65535 || m.triangles.size() > 65535) {
       throw MeshError("shape " + std::to_string(n) + " has too many triangles");
     }
@@ -269,7 +289,7 @@ std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
     for (int k = 0; k < kCellFaces; ++k) {
       shapes += (k ? ", " : "") + std::to_string(m.regions[static_cast<std::size_t>(k)]);
     }
-    shapes += "}},\n";
+    shapes += "}, " + std::to_string(m.fullFaces) + "},\n";
     nv += m.vertices.size();
     nt += m.triangles.size();
     ne += m.edges.size();
@@ -281,7 +301,8 @@ std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
   out += "#include \"kubrant/exchange/shape_meshes.h\"\n\n";
   out += "namespace kubrant::exchange {\nnamespace {\n\n";
   out += "struct Record {\n  std::uint32_t vertexFirst, vertexCount, triangleFirst, triangleCount,"
-         " edgeFirst, edgeCount;\n  std::array<std::uint16_t, kCellFaces> regions;\n};\n\n";
+         " edgeFirst, edgeCount;\n  std::array<std::uint16_t, kCellFaces> regions;\n"
+         "  std::uint8_t fullFaces;\n};\n\n";
   out += "constexpr MeshVertex kVertices[] = {\n" + vertices + "};\n\n";
   out += "constexpr MeshTriangle kTriangles[] = {\n" + triangles + "};\n\n";
   out += "constexpr MeshEdge kEdges[] = {\n" + edges + "};\n\n";
@@ -292,7 +313,7 @@ std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
   out += "  const Record& r = kShapes[shape];\n";
   out += "  return {std::span(kVertices).subspan(r.vertexFirst, r.vertexCount),\n";
   out += "          std::span(kTriangles).subspan(r.triangleFirst, r.triangleCount),\n";
-  out += "          std::span(kEdges).subspan(r.edgeFirst, r.edgeCount), r.regions};\n";
+  out += "          std::span(kEdges).subspan(r.edgeFirst, r.edgeCount), r.regions, r.fullFaces};\n";
   out += "}\n\n}  // namespace kubrant::exchange\n";
   return out;
 }

@@ -32,6 +32,7 @@ struct ShapeMeshData {
   std::vector<ShapeTriangle> triangles;
   std::vector<ShapeEdge> edges;
   std::array<int, kCellFaces> regions{};
+  int fullFaces = 0;  // bit f set where the shape covers all of cell face f
 };
 
 // Index 0 is empty; 1..332 the shapes.
