@@ -43,7 +43,7 @@ TEST(ScriptKeyNames, EveryNamedKeyGivesItsKeyText) {
       {"Alt-Y", Ext(21)},     {"Alt-Z", Ext(44)},       {"alt-z", Ext(44)},      {"Alt-M", Ext(50)},
       {"Ctrl-H", "\x08"},     {"Ctrl-Z", "\x1a"},       {"ctrl-z", "\x1a"},      {"enter", "\r"},
       {"y", "y"},             {"Y", "Y"},               {"~", "~"},              {"!", "!"},
-      {"#", "#"},             {"7", "7"},
+      {"#", "#"},             {"7", "7"},               {"Alt-E", Ext(18)},      {"alt-e", Ext(18)},
   };
   for (const KeyCase& c : cases) {
     std::optional<std::string> text = KeyTextForName(c.name);

@@ -100,6 +100,7 @@ TEST(KeyMapTest, KeyDownGivesTheKeyTextsOfThePcKeyboard) {
        KMOD_LALT, Ext(44)},
       {"Alt-Q", SDLK_q, SDL_SCANCODE_Q, KMOD_LALT, Ext(16)},
       {"Alt-M", SDLK_m, SDL_SCANCODE_M, KMOD_LALT, Ext(50)},
+      {"Alt-E, the export key", SDLK_e, SDL_SCANCODE_E, KMOD_RALT, Ext(18)},
       {"Alt-1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, Ext(120)},
       {"Alt-0", SDLK_0, SDL_SCANCODE_0, KMOD_LALT, Ext(129)},
       {"Alt-Esc", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_LALT, Ext(1)},

@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         // ";" is the same byte as F1's scan code: only the zero byte makes it F1.
         KeyCase{"Semicolon", ";", 177}, KeyCase{"CtrlA", "\x01", 245},
         KeyCase{"Backspace", "\b", 252}, KeyCase{"Tab", "\t", 253},
-        KeyCase{"CtrlZ", "\x1a", 270}),
+        KeyCase{"CtrlZ", "\x1a", 270},
+        // Beyond the classic table: the export key.
+        KeyCase{"AltE", ExtendedKey(18), 69}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Toolkit, KeysOutsideTheTableAreSkipped) {
