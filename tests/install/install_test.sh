@@ -2,7 +2,7 @@
 # Installs the build into a scratch prefix and starts the installed editor from an empty folder:
 # it must find its data files in PREFIX/share/kubrant and reach the title picture. The text tool
 # is installed as kubrant-write with its man page kubrant-write(1), never under the name of the
-# system's write(1), and must answer /H.
+# system's write(1), and must answer /H; the installed converter must convert a model.
 set -euo pipefail
 build="$1"
 scratch=$(mktemp -d)
@@ -10,7 +10,8 @@ trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" >/dev/null
 for f in bin/kubrant bin/kubrant-write share/kubrant/KUBRANT.DT1 share/kubrant/KUBRANT.DT2 \
          share/kubrant/KUBRANT.HLP share/kubrant/KUBRANT.DOC share/man/man6/kubrant.6 \
-         share/man/man1/kubrant-write.1 share/applications/kubrant.desktop; do
+         share/man/man1/kubrant-write.1 share/applications/kubrant.desktop bin/kubrant-convert \
+         share/man/man1/kubrant-convert.1; do
   [ -e "$scratch/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 shadowing=$(cd "$scratch/prefix" && find . -name write -o -name 'write.[0-9]*')
@@ -42,4 +43,7 @@ PATH="$scratch/compat:$PATH" write "old name" >/dev/null </dev/null 2>&1
 status=$?
 set -e
 [ "$status" -eq 0 ] || { echo "kubrant-write under its old name gave status $status"; exit 1; }
+printf '\2\0\0\7\0\0\0\0\0\0\0\0\1\45' > ONE.KBR
+"$scratch/prefix/bin/kubrant-convert" ONE.KBR one.glb
+[ "$(head -c 4 one.glb)" = "glTF" ] || { echo "the installed converter wrote no glTF"; exit 1; }
 echo "installed and started from $scratch/prefix"
