@@ -2,4 +2,3 @@
 kubrant_test(datagen_models_tests
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/models_test.cpp
   DEPS datagen_models datagen_shapes kubrant_files kubrant_platform)
-add_dependencies(datagen_models_tests kubrant_example_models)

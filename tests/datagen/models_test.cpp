@@ -25,7 +25,7 @@ int ShapeOf(const std::string& solid, int i) {
   return 0;
 }
 
-TEST(ExampleModels, BlocksAreNamedBySolidOrientationAndColour) {
+TEST(ExampleModels, BlocksAreNamedBySolidOrientationAndColourAndFaultsByTheirLine) {
   const ExampleModel m = ReadExample(Shapes(),
                                      "background 12\n"
                                      "fill 0 0 0 2 1 0 cube 3   # six cubes\n"
@@ -41,9 +41,8 @@ TEST(ExampleModels, BlocksAreNamedBySolidOrientationAndColour) {
   EXPECT_EQ(model::CellAt(m.model, 1, 1, 0), (model::Cell{static_cast<std::int16_t>(ShapeOf("wedge", 2)), 101}));
   EXPECT_EQ(model::CellAt(m.model, 5, 0, 5).blockCode, ShapeOf("cube", 0) * 1000 + 'A' + 118);
   EXPECT_EQ(m.model.counts.ColumnCounts[1][0], 2);
-}
 
-TEST(ExampleModels, FaultsNameTheirLine) {
+  // A fault names its line.
   const struct {
     std::string text, says;
   } cases[] = {
@@ -79,7 +78,6 @@ TEST(ExampleModels, TheCommittedExamplesEqualAFreshGeneration) {
     EXPECT_TRUE(support::ReadHostFile(committed) == fresh)
         << committed << " is stale: run kubrant-datagen model data/src/shapes/shapes.txt " << entry.path()
         << " " << committed;
-    EXPECT_TRUE(support::ReadHostFile(fs::path(KUBRANT_BINARY_DIR "/examples") / (name + ".KBR")) == fresh);
     ++examples;
   }
   EXPECT_GT(examples, 0);

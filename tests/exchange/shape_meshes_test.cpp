@@ -93,25 +93,16 @@ TEST(ShapeMeshes, EveryShapeHasAClosedOutwardMeshInsideTheCell) {
   }
 }
 
-TEST(ShapeMeshes, EveryTriangleLiesOnTheSolidsSurfaceFacingOut) {
-  // Solid behind each triangle, nothing in front: so no face is inside the solid or doubled.
-  for (int s = 1; s <= kMeshShapes; ++s) {
-    const ShapeMesh m = ShapeMeshOf(s);
-    const auto& solid = Shapes().shapes[static_cast<std::size_t>(s)].solid;
-    for (std::size_t i = 0; i < m.triangles.size(); ++i) {
-      const Tri t = TriOf(m, m.triangles[i]);
-      const Vec3 n = t.Normal().Normalized();
-      const Vec3 c = t.Centre();
-      EXPECT_TRUE(Inside(solid, c - n * 1e-3)) << "shape " << s << " triangle " << i;
-      EXPECT_FALSE(Inside(solid, c + n * 1e-3)) << "shape " << s << " triangle " << i;
-    }
-  }
-}
-
-TEST(ShapeMeshes, EveryMeshHasTheVolumeOfItsSolid) {
-  for (int s = 1; s <= kMeshShapes; ++s) {
-    const double solid = SolidVolume(Shapes().shapes[static_cast<std::size_t>(s)].solid);
-    EXPECT_NEAR(Volume(ShapeMeshOf(s)), solid, 2e-3) << "shape " << s;
+// Solid behind each triangle, nothing in front: so no face is inside the solid or doubled.
+void ExpectOnTheSurfaceFacingOut(int s) {
+  const ShapeMesh m = ShapeMeshOf(s);
+  const auto& solid = Shapes().shapes[static_cast<std::size_t>(s)].solid;
+  for (std::size_t i = 0; i < m.triangles.size(); ++i) {
+    const Tri t = TriOf(m, m.triangles[i]);
+    const Vec3 n = t.Normal().Normalized();
+    const Vec3 c = t.Centre();
+    EXPECT_TRUE(Inside(solid, c - n * 1e-3)) << "triangle " << i;
+    EXPECT_FALSE(Inside(solid, c + n * 1e-3)) << "triangle " << i;
   }
 }
 
@@ -169,9 +160,11 @@ double DistanceTo(const std::array<Point2, 3>& t, const Point2& q) {
   return best;
 }
 
-TEST(ShapeMeshes, SeenInTheEditorsViewEachMeshCoversThePixelsItsShapeDraws) {
+// Seen in the editor's view, the mesh covers the pixels the shape's string draws, each in the
+// field of the nearest face there.
+void ExpectTheShapesPixels(int s) {
   using datagen::shapes::Raster;
-  for (int s = 1; s <= kMeshShapes; ++s) {
+  {
     const ShapeMesh m = ShapeMeshOf(s);
     const Raster& raster = Shapes().shapes[static_cast<std::size_t>(s)].raster;
     std::vector<std::array<Point2, 3>> projected;
@@ -229,6 +222,19 @@ TEST(ShapeMeshes, SeenInTheEditorsViewEachMeshCoversThePixelsItsShapeDraws) {
     }
     // Pixels on the seam of two faces may take either field.
     EXPECT_LE(mismatched, 2) << "shape " << s << " pixels of another field:" << where.str();
+  }
+}
+
+TEST(ShapeMeshes, EveryMeshIsItsSolidAndCoversThePixelsItsShapeDraws) {
+  // A solid's volume does not change when it is turned, so each is measured once.
+  const auto& lib = Shapes();
+  std::vector<double> volumes;
+  for (const auto& family : lib.families) volumes.push_back(SolidVolume(family.solid));
+  for (int s = 1; s <= kMeshShapes; ++s) {
+    SCOPED_TRACE("shape " + std::to_string(s));
+    ExpectOnTheSurfaceFacingOut(s);
+    EXPECT_NEAR(Volume(ShapeMeshOf(s)), volumes[static_cast<std::size_t>(lib.shapes[static_cast<std::size_t>(s)].family)], 2e-3);
+    ExpectTheShapesPixels(s);
   }
 }
 
