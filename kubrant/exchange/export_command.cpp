@@ -8,7 +8,7 @@
 #include "kubrant/exchange/vox.h"
 #include "kubrant/files/file_menu.h"
 #include "kubrant/files/model_file.h"
-#include "kubrant/model/picker.h"
+#include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 
 namespace kubrant::exchange {
@@ -97,7 +97,7 @@ void ExportCommand(ProgramState& state, platform::Platform& platform) {
     for (const Made& f : made) files::WriteWholeFile(platform, f.name, f.bytes);
     platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);
     ShowBox(platform, ExportedLines(s));
-    model::WaitForEsc(state, platform);
+    toolkit::WaitForEsc(state, platform);
   } catch (const platform::PlatformError&) {
     // The error box and the file menu come over the screen as it was.
     platform::Quietly([&] { platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace); });

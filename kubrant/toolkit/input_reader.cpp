@@ -50,7 +50,6 @@ int ExtendedKeyCommand(std::uint8_t scanCode) {
     case scan::kEnd: return kCommandEnd;
     case scan::CtrlF(5): return kCommandCycleArrangement;
     case scan::F(1): return kCommandHelp;
-    case scan::kAltE: return kCommandExport;
     default: return 0;
   }
 }
@@ -62,6 +61,7 @@ int AddedKeyCommand(const std::string& key) {
     case scan::AltLetter('Z'): return kCommandUndo;
     case scan::F(11): return kCommandUndo;
     case scan::AltLetter('Y'): return kCommandRedo;
+    case scan::AltLetter('E'): return kCommandExport;
     case scan::ShiftF(11): return kCommandRedo;
     default: return 0;
   }

@@ -54,9 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // ";" is the same byte as F1's scan code: only the zero byte makes it F1.
         KeyCase{"Semicolon", ";", 177}, KeyCase{"CtrlA", "\x01", 245},
         KeyCase{"Backspace", "\b", 252}, KeyCase{"Tab", "\t", 253},
-        KeyCase{"CtrlZ", "\x1a", 270},
-        // Beyond the classic table: the export key.
-        KeyCase{"AltE", ExtendedKey(18), 69}),
+        KeyCase{"CtrlZ", "\x1a", 270}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Toolkit, KeysOutsideTheTableAreSkipped) {
@@ -67,15 +65,15 @@ TEST_F(Toolkit, KeysOutsideTheTableAreSkipped) {
   EXPECT_TRUE(platform.GetKeyboard().Empty());
 }
 
-TEST_F(Toolkit, UndoAndRedoKeysGiveCommandsInTheMainLoopOnly) {
-  // Alt-Z, F11, Alt-Y, Shift-F11; Alt-E beside them stays without a code here.
+TEST_F(Toolkit, UndoRedoAndExportKeysGiveCommandsInTheMainLoopOnly) {
+  // Alt-Z, F11, Alt-Y, Shift-F11, Alt-E.
   const std::vector<std::string> keys = {ExtendedKey(44), ExtendedKey(133), ExtendedKey(21),
-                                         ExtendedKey(135)};
+                                         ExtendedKey(135), ExtendedKey(18)};
   for (const std::string& key : keys) Keys({key});
-  for (int expected : {kCommandUndo, kCommandUndo, kCommandRedo, kCommandRedo})
+  for (int expected : {kCommandUndo, kCommandUndo, kCommandRedo, kCommandRedo, kCommandExport})
     EXPECT_EQ(ReadCommand(state, platform, CommandKeys::MainLoop), expected);
   for (const std::string& key : keys) Keys({key});
-  Keys({ExtendedKey(18), "A"});
+  Keys({"A"});
   EXPECT_EQ(ReadCommand(state, platform), 183);
   EXPECT_TRUE(platform.GetKeyboard().Empty());
 }

@@ -59,7 +59,6 @@ inline constexpr std::uint8_t kAltMinus = 130;
 inline constexpr std::uint8_t kAltEquals = 131;
 inline constexpr std::uint8_t kCtrlTab = 148;
 inline constexpr std::uint8_t kAltTab = 165;
-inline constexpr std::uint8_t kAltE = 18;  // Alt with a letter gives the letter key's scan code
 
 }  // namespace scan
 

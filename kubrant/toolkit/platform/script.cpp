@@ -22,7 +22,7 @@ struct NamedKey {
 };
 
 // Keys with a name of their own; function keys and Ctrl letters are decoded below.
-constexpr std::array<NamedKey, 16> kNamedKeys{{
+constexpr std::array<NamedKey, 15> kNamedKeys{{
     {"Enter", "\r"},
     {"Esc", "\x1b"},
     {"Backspace", "\b"},
@@ -38,7 +38,6 @@ constexpr std::array<NamedKey, 16> kNamedKeys{{
     {"End", kExtendedKeyText<scan::kEnd>},
     {"Ins", kExtendedKeyText<scan::kIns>},
     {"Del", kExtendedKeyText<scan::kDel>},
-    {"Alt-E", kExtendedKeyText<scan::kAltE>},
 }};
 
 // "F<n>" with n in 1..last, else 0.
