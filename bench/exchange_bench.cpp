@@ -20,7 +20,8 @@ model::Model FullModel(bool cubes) {
     for (int y = 0; y < model::kGridHeight; ++y)
       for (int x = 0; x < model::kGridWidth; ++x) {
         const int shape = cubes ? 1 : 1 + (x + 7 * y + 13 * z) % 332;
-        model::SetCell(m, x, y, z, static_cast<std::int16_t>(shape), static_cast<std::int16_t>(1 + (x * y + z) % 144));
+        model::SetCell(m, x, y, z, static_cast<std::int16_t>(shape),
+                       static_cast<std::int16_t>(1 + (x * y + z) % 144));
         model::AddCounts(m, x, y, z);
       }
   return m;
@@ -44,13 +45,21 @@ void Export(benchmark::State& state, Write write) {
 }
 
 // Argument 0: cubes; 1: every kind of shape.
-void BM_ExportFullModelGlb(benchmark::State& s) { Export(s, [](const auto& e) { return exchange::GlbBytes(e); }); }
-void BM_ExportFullModelGltf(benchmark::State& s) { Export(s, [](const auto& e) { return exchange::GltfText(e); }); }
+void BM_ExportFullModelGlb(benchmark::State& s) {
+  Export(s, [](const auto& e) { return exchange::GlbBytes(e); });
+}
+void BM_ExportFullModelGltf(benchmark::State& s) {
+  Export(s, [](const auto& e) { return exchange::GltfText(e); });
+}
 void BM_ExportFullModelObj(benchmark::State& s) {
   Export(s, [](const auto& e) { return exchange::ObjText(e, "FULL.MTL") + exchange::MtlText(e); });
 }
-void BM_ExportFullModelStl(benchmark::State& s) { Export(s, [](const auto& e) { return exchange::StlBytes(e); }); }
-void BM_ExportFullModelVox(benchmark::State& s) { Export(s, [](const auto& e) { return exchange::VoxBytes(e); }); }
+void BM_ExportFullModelStl(benchmark::State& s) {
+  Export(s, [](const auto& e) { return exchange::StlBytes(e); });
+}
+void BM_ExportFullModelVox(benchmark::State& s) {
+  Export(s, [](const auto& e) { return exchange::VoxBytes(e); });
+}
 void BM_ExportFullModelPng1920(benchmark::State& s) {
   Export(s, [](const auto& e) { return exchange::PngBytes(e, 1920); });
 }

@@ -68,8 +68,8 @@ int Number(const std::string& option, const std::string& text, int lo, int hi) {
   int v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) {
-    Usage(option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-          ", not \"" + text + "\"");
+    Usage(option + " takes a whole number from " + std::to_string(lo) + " to " +
+          std::to_string(hi) + ", not \"" + text + "\"");
   }
   return v;
 }
@@ -154,11 +154,15 @@ Input Read(const Options& o, Format format, std::ostream& err) {
     const exchange::VoxModel vox = exchange::DecodeVox(bytes);
     exchange::ImportReport report;
     in.model = exchange::ImportVox(vox, o.fit, &report);
-    if (vox.models > 1) err << "kubrant-convert: " << o.in << ": only the first of its " << vox.models << " models is read\n";
+    if (vox.models > 1)
+      err << "kubrant-convert: " << o.in << ": only the first of its " << vox.models
+          << " models is read\n";
     if (report.cellsPerVoxel > 1) {
-      err << "kubrant-convert: " << o.in << ": scaled down " << report.cellsPerVoxel << " times to fit the grid\n";
+      err << "kubrant-convert: " << o.in << ": scaled down " << report.cellsPerVoxel
+          << " times to fit the grid\n";
     }
-    if (report.moved) err << "kubrant-convert: " << o.in << ": moved to the grid's front left corner to fit\n";
+    if (report.moved)
+      err << "kubrant-convert: " << o.in << ": moved to the grid's front left corner to fit\n";
   } catch (const exchange::VoxError& e) {
     Fail(o.in + ": " + e.what());
   }

@@ -15,7 +15,8 @@ std::array<platform::Rgb, kScreenColours> EditorColours(int backgroundColour) {
   registers[0] = static_cast<std::uint8_t>(model::BackgroundRegisterValue(backgroundColour));
   std::array<platform::Rgb, kScreenColours> rgb{};
   for (int c = 0; c < kScreenColours; ++c) {
-    rgb[static_cast<std::size_t>(c)] = platform::PaletteValueToRgb(registers[static_cast<std::size_t>(c)]);
+    rgb[static_cast<std::size_t>(c)] =
+        platform::PaletteValueToRgb(registers[static_cast<std::size_t>(c)]);
   }
   return rgb;
 }

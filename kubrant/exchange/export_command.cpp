@@ -29,12 +29,9 @@ std::vector<Made> MakeFiles(const ProgramState& state) {
   m.backgroundColour = state.BackgroundColour;
   m.glyphs = &state.glyphs;
   m.name = name;
-  return {{name + ".GLB", GlbBytes(m)},
-          {name + ".OBJ", ObjText(m, name + ".MTL")},
-          {name + ".MTL", MtlText(m)},
-          {name + ".STL", StlBytes(m)},
-          {name + ".VOX", VoxBytes(m)},
-          {name + ".PNG", PngBytes(m)}};
+  return {{name + ".GLB", GlbBytes(m)}, {name + ".OBJ", ObjText(m, name + ".MTL")},
+          {name + ".MTL", MtlText(m)},  {name + ".STL", StlBytes(m)},
+          {name + ".VOX", VoxBytes(m)}, {name + ".PNG", PngBytes(m)}};
 }
 
 // A box in the style of the program's dialogs: a raised grey panel with a black rim and a title
@@ -60,7 +57,8 @@ std::vector<std::string> ExportedLines(const Settings& s) {
   std::vector<std::string> lines{"MODEL EXPORTED - PRESS ESC"};
   std::string place = s.storedDrive + s.storedDirectory;
   if (place.empty() || place.back() != '\\') place += '\\';
-  for (std::size_t at = 0; at < place.size(); at += kBoxText) lines.push_back(place.substr(at, kBoxText));
+  for (std::size_t at = 0; at < place.size(); at += kBoxText)
+    lines.push_back(place.substr(at, kBoxText));
   std::string names = s.currentModelName;
   for (std::string_view e : kExportExtensions) {
     names += names.size() == s.currentModelName.size() ? "" : " ";
@@ -100,7 +98,8 @@ void ExportCommand(ProgramState& state, platform::Platform& platform) {
     toolkit::WaitForEsc(state, platform);
   } catch (const platform::PlatformError&) {
     // The error box and the file menu come over the screen as it was.
-    platform::Quietly([&] { platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace); });
+    platform::Quietly(
+        [&] { platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace); });
     throw;
   }
   platform.PutImage(0, 0, state.ScreenBuffer(), platform::RasterOp::Replace);

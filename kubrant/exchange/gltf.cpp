@@ -32,7 +32,10 @@ constexpr int kTileCellHeight = kTileHeight + 2;
 
 class Builder {
  public:
-  explicit Builder(const ExportModel& m) : m_(m) { gltf_.asset.version = "2.0"; gltf_.asset.generator = "KUBRANT"; }
+  explicit Builder(const ExportModel& m) : m_(m) {
+    gltf_.asset.version = "2.0";
+    gltf_.asset.generator = "KUBRANT";
+  }
 
   tinygltf::Model Build() {
     const ModelMesh mesh = BuildModelMesh(*m_.model);
@@ -95,7 +98,8 @@ class Builder {
   int PositionAccessor(const std::vector<std::array<float, 3>>& points) {
     const std::size_t at = Append(points);
     const int view = View(at, points.size() * sizeof(points[0]), TINYGLTF_TARGET_ARRAY_BUFFER);
-    const int a = Accessor(view, 0, TINYGLTF_COMPONENT_TYPE_FLOAT, points.size(), TINYGLTF_TYPE_VEC3);
+    const int a =
+        Accessor(view, 0, TINYGLTF_COMPONENT_TYPE_FLOAT, points.size(), TINYGLTF_TYPE_VEC3);
     std::array<double, 3> lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
     for (const auto& p : points) {
       for (std::size_t k = 0; k < 3; ++k) {
@@ -111,7 +115,8 @@ class Builder {
   int Material(const std::string& name, const platform::Rgb& rgb, int texture) {
     tinygltf::Material mat;
     mat.name = name;
-    mat.pbrMetallicRoughness.baseColorFactor = {ToLinear(rgb.r), ToLinear(rgb.g), ToLinear(rgb.b), 1.0};
+    mat.pbrMetallicRoughness.baseColorFactor = {ToLinear(rgb.r), ToLinear(rgb.g), ToLinear(rgb.b),
+                                                1.0};
     mat.pbrMetallicRoughness.metallicFactor = 0;
     mat.pbrMetallicRoughness.roughnessFactor = 1;
     if (texture >= 0) mat.pbrMetallicRoughness.baseColorTexture.index = texture;
@@ -147,8 +152,10 @@ class Builder {
       const int view = View(at, list.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
       tinygltf::Primitive p;
       p.attributes["POSITION"] = positions;
-      p.indices = Accessor(view, 0, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, list.size(), TINYGLTF_TYPE_SCALAR);
-      p.material = Material("colour " + std::to_string(c), colours[static_cast<std::size_t>(c)], -1);
+      p.indices = Accessor(view, 0, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, list.size(),
+                           TINYGLTF_TYPE_SCALAR);
+      p.material =
+          Material("colour " + std::to_string(c), colours[static_cast<std::size_t>(c)], -1);
       p.mode = TINYGLTF_MODE_TRIANGLES;
       out.primitives.push_back(p);
     }
@@ -156,7 +163,8 @@ class Builder {
     gltf_.meshes.push_back(out);
   }
 
-  void AddGlyphFaces(const ModelMesh& mesh, const std::array<platform::Rgb, kScreenColours>& colours,
+  void AddGlyphFaces(const ModelMesh& mesh,
+                     const std::array<platform::Rgb, kScreenColours>& colours,
                      tinygltf::Mesh& out) {
     const int n = static_cast<int>(mesh.tiles.size());
     const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n)))));
@@ -176,7 +184,8 @@ class Builder {
       const int x0 = (i % columns) * kTileCellWidth, y0 = (i / columns) * kTileCellHeight;
       for (int y = 0; y < kTileCellHeight; ++y) {
         for (int x = 0; x < kTileCellWidth; ++x) {
-          const int tx = std::clamp(x - 1, 0, kTileWidth - 1), ty = std::clamp(y - 1, 0, kTileHeight - 1);
+          const int tx = std::clamp(x - 1, 0, kTileWidth - 1),
+                    ty = std::clamp(y - 1, 0, kTileHeight - 1);
           const platform::Rgb& c = colours[tile[static_cast<std::size_t>(ty * kTileWidth + tx)]];
           const std::size_t at = static_cast<std::size_t>(((y0 + y) * atlas.width + x0 + x) * 3);
           atlas.rgb[at] = c.r;
@@ -206,7 +215,8 @@ class Builder {
     const int positions = PositionAccessor(points);
     const std::size_t uvAt = Append(uvs);
     const int uvView = View(uvAt, uvs.size() * sizeof(uvs[0]), TINYGLTF_TARGET_ARRAY_BUFFER);
-    const int texcoords = Accessor(uvView, 0, TINYGLTF_COMPONENT_TYPE_FLOAT, uvs.size(), TINYGLTF_TYPE_VEC2);
+    const int texcoords =
+        Accessor(uvView, 0, TINYGLTF_COMPONENT_TYPE_FLOAT, uvs.size(), TINYGLTF_TYPE_VEC2);
 
     const std::size_t imageAt = Append(png);
     tinygltf::Image image;

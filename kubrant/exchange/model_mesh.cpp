@@ -24,8 +24,8 @@ struct PointHash {
   }
 };
 
-constexpr std::array<std::array<int, 3>, kCellFaces> kStep{{
-    {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
+constexpr std::array<std::array<int, 3>, kCellFaces> kStep{
+    {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
 
 }  // namespace
 
@@ -59,7 +59,8 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
           const auto& d = kStep[static_cast<std::size_t>(f)];
           const model::Cell other = model::CellAt(model, x + d[0], y + d[1], z + d[2]);
           if (!other.Occupied()) continue;
-          const ShapeMesh neighbour = ShapeMeshOf(model::BlockLookOf(other.blockCode, other.blockColour).shape);
+          const ShapeMesh neighbour =
+              ShapeMeshOf(model::BlockLookOf(other.blockCode, other.blockColour).shape);
           const CellFace across = Opposite(static_cast<CellFace>(f));
           shared[static_cast<std::size_t>(f)] =
               neighbour.regions[static_cast<std::size_t>(across)] == region ||
@@ -102,7 +103,9 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
           m.cell = cellIndex;
           if (t.face == CellFace::Front) {
             m.tile = tile;
-            if (tile >= 0) m.colour = static_cast<std::uint8_t>(out.tiles[static_cast<std::size_t>(tile)].colour);
+            if (tile >= 0)
+              m.colour =
+                  static_cast<std::uint8_t>(out.tiles[static_cast<std::size_t>(tile)].colour);
           }
           out.triangles.push_back(m);
         }

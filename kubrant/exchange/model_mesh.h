@@ -54,7 +54,7 @@ struct ModelMesh {
 };
 
 struct MeshOptions {
-  bool lines = false;            // collect the black lines too
+  bool lines = false;  // collect the black lines too
   bool removeSharedFaces = true;
   // Also leave out faces on a cell face that the neighbour there covers whole: they can never be
   // seen, though without them the surface is no longer closed (for pictures, not for printing).

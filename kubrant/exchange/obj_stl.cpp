@@ -77,11 +77,13 @@ std::string ObjText(const ExportModel& m, std::string_view mtlName) {
 
 std::string MtlText(const ExportModel& m) {
   const auto colours = EditorColours(m.backgroundColour);
-  std::string out = "# KUBRANT model " + m.name + ": the 16 screen colours as the editor shows them\n";
+  std::string out =
+      "# KUBRANT model " + m.name + ": the 16 screen colours as the editor shows them\n";
   for (int c = 0; c < kScreenColours; ++c) {
     const platform::Rgb& rgb = colours[static_cast<std::size_t>(c)];
     char line[96];
-    std::snprintf(line, sizeof line, "Kd %.4f %.4f %.4f\n", rgb.r / 255.0, rgb.g / 255.0, rgb.b / 255.0);
+    std::snprintf(line, sizeof line, "Kd %.4f %.4f %.4f\n", rgb.r / 255.0, rgb.g / 255.0,
+                  rgb.b / 255.0);
     out += "newmtl " + MaterialName(c) + "\n" + line + "Ka 0 0 0\nKs 0 0 0\nd 1\nillum 1\n";
   }
   return out;

@@ -16,9 +16,9 @@
 namespace kubrant::exchange {
 namespace {
 
-constexpr int kSamples = 3;          // per pixel along each side
-constexpr int kBandRows = 64;        // output rows per band
-constexpr double kLineWidth = 0.8;   // in the editor's pixels
+constexpr int kSamples = 3;         // per pixel along each side
+constexpr int kBandRows = 64;       // output rows per band
+constexpr double kLineWidth = 0.8;  // in the editor's pixels
 // Towards the viewer, as a unit vector: depth grows towards the viewer.
 const double kViewLength = std::sqrt(5.0 * 5.0 + 6.0 * 6.0 + 12.0 * 12.0);
 
@@ -46,7 +46,8 @@ PlaneFn Through(const Projected& p0, const Projected& p1, const Projected& p2, d
 // The samples of row y (centres at + 0.5) inside a convex polygon given counter-clockwise on
 // the screen (y downwards): first and one past the last column.
 bool Span(const Projected* const* corners, int n, double y, double* from, double* to) {
-  double lo = -std::numeric_limits<double>::infinity(), hi = std::numeric_limits<double>::infinity();
+  double lo = -std::numeric_limits<double>::infinity(),
+         hi = std::numeric_limits<double>::infinity();
   for (int i = 0; i < n; ++i) {
     const Projected& p = *corners[i];
     const Projected& q = *corners[(i + 1) % n];
@@ -58,7 +59,10 @@ bool Span(const Projected* const* corners, int n, double y, double* from, double
       continue;
     }
     const double bound = -c / a;
-    if (a > 0) lo = std::max(lo, bound); else hi = std::min(hi, bound);
+    if (a > 0)
+      lo = std::max(lo, bound);
+    else
+      hi = std::min(hi, bound);
   }
   if (!(hi >= lo)) return false;
   *from = std::ceil(lo - 0.5);
@@ -95,7 +99,10 @@ struct TriangleSpans {
         continue;
       }
       const double bound = -r * inverse[k];
-      if (sign[k] > 0) lo = std::max(lo, bound); else hi = std::min(hi, bound);
+      if (sign[k] > 0)
+        lo = std::max(lo, bound);
+      else
+        hi = std::min(hi, bound);
     }
     // Samples whose centres (x + 0.5) lie within.
     *from = static_cast<int>(std::ceil(lo - 0.5));
@@ -114,7 +121,7 @@ struct Band {
   int width = 0, first = 0, rows = 0;  // in samples; first is the top row, apron included
   int runs = 0;                        // per row
   std::vector<float> depth;
-  std::vector<float> farthest;         // per run
+  std::vector<float> farthest;  // per run
   std::vector<std::uint8_t> colour;
   std::vector<std::uint8_t> line;
 
@@ -125,12 +132,14 @@ struct Band {
     runs = (w + kRun - 1) / kRun;
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(r);
     depth.assign(n, -std::numeric_limits<float>::infinity());
-    farthest.assign(static_cast<std::size_t>(runs) * static_cast<std::size_t>(r), -std::numeric_limits<float>::infinity());
+    farthest.assign(static_cast<std::size_t>(runs) * static_cast<std::size_t>(r),
+                    -std::numeric_limits<float>::infinity());
     colour.assign(n, 0);
     line.assign(n, 0);
   }
   std::size_t At(int x, int y) const {
-    return static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y - first) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
   }
 };
 
@@ -154,7 +163,8 @@ void FillPolygon(Band& band, const Projected* const* given, int n) {
   for (int y = y0; y <= y1; ++y) {
     double from, to;
     if (!Span(corners, n, y + 0.5, &from, &to)) continue;
-    const int x0 = std::max(0, static_cast<int>(from)), x1 = std::min(band.width, static_cast<int>(to));
+    const int x0 = std::max(0, static_cast<int>(from)),
+              x1 = std::min(band.width, static_cast<int>(to));
     for (int x = x0; x < x1; ++x) band.line[band.At(x, y)] = 1;
   }
 }
@@ -172,7 +182,8 @@ void FillDisc(Band& band, double cx, double cy, double r) {
   Projected q[kCorners];
   const Projected* corners[kCorners];
   for (int i = 0; i < kCorners; ++i) {
-    q[i] = {cx + r * kCircle[static_cast<std::size_t>(i)][0], cy + r * kCircle[static_cast<std::size_t>(i)][1], 0};
+    q[i] = {cx + r * kCircle[static_cast<std::size_t>(i)][0],
+            cy + r * kCircle[static_cast<std::size_t>(i)][1], 0};
     corners[i] = &q[i];
   }
   FillPolygon(band, corners, kCorners);
@@ -209,8 +220,9 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
   }
   const double margin = std::max(2.0, width * 0.03);
   const double scale = (width - 2 * margin) / (maxX - minX);  // output pixels per editor pixel
-  const int height = std::clamp(
-      static_cast<int>(std::ceil((maxY - minY) * scale * kPixelAspect + 2 * margin)), 1, kMaxPictureWidth);
+  const int height =
+      std::clamp(static_cast<int>(std::ceil((maxY - minY) * scale * kPixelAspect + 2 * margin)), 1,
+                 kMaxPictureWidth);
 
   std::vector<Projected> points;
   points.reserve(mesh.points.size());
@@ -258,7 +270,9 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
     f.spans = TriangleSpans(f.corner);
     f.depth = Through(p0, p1, p2, p0.depth, p1.depth, p2.depth);
     f.colour = t.colour;
-    f.tile = t.tile >= 0 && t.tile < static_cast<int>(tiles.size()) ? &tiles[static_cast<std::size_t>(t.tile)] : nullptr;
+    f.tile = t.tile >= 0 && t.tile < static_cast<int>(tiles.size())
+                 ? &tiles[static_cast<std::size_t>(t.tile)]
+                 : nullptr;
     if (f.tile != nullptr) {
       const int cx = t.cell % model::kGridWidth;
       const int cy = (t.cell / model::kGridWidth) % model::kGridHeight;
@@ -279,30 +293,38 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
   std::array<std::array<float, 3>, kScreenColours> linear{};
   for (int c = 0; c < kScreenColours; ++c) {
     const platform::Rgb& p = palette[static_cast<std::size_t>(c)];
-    linear[static_cast<std::size_t>(c)] = {static_cast<float>(ToLinear(p.r)), static_cast<float>(ToLinear(p.g)),
+    linear[static_cast<std::size_t>(c)] = {static_cast<float>(ToLinear(p.r)),
+                                           static_cast<float>(ToLinear(p.g)),
                                            static_cast<float>(ToLinear(p.b))};
   }
   // A pixel's samples summed in linear light, back to the screen's values by table.
   constexpr int kLevels = 4096;
   constexpr float kLevelsPerSample = static_cast<float>(kLevels - 1) / (kSamples * kSamples);
   std::array<std::uint8_t, kLevels> toScreen{};
-  for (int i = 0; i < kLevels; ++i) toScreen[static_cast<std::size_t>(i)] = FromLinear(static_cast<double>(i) / (kLevels - 1));
+  for (int i = 0; i < kLevels; ++i)
+    toScreen[static_cast<std::size_t>(i)] = FromLinear(static_cast<double>(i) / (kLevels - 1));
 
   // Each band looks only at the faces and lines that may reach it.
   const int bands = (height + kBandRows - 1) / kBandRows;
   auto bandsOf = [&](double topRow, double bottomRow, double reach, auto&& add) {
-    const int b0 = std::max(0, static_cast<int>(std::floor((topRow - reach - apron) / (kBandRows * kSamples))));
-    const int b1 = std::min(bands - 1, static_cast<int>(std::floor((bottomRow + reach + apron) / (kBandRows * kSamples))));
+    const int b0 = std::max(
+        0, static_cast<int>(std::floor((topRow - reach - apron) / (kBandRows * kSamples))));
+    const int b1 = std::min(bands - 1, static_cast<int>(std::floor((bottomRow + reach + apron) /
+                                                                   (kBandRows * kSamples))));
     for (int b = b0; b <= b1; ++b) add(b);
   };
   std::vector<std::vector<std::uint32_t>> bandFaces(static_cast<std::size_t>(bands));
   std::vector<std::vector<std::uint32_t>> bandLines(static_cast<std::size_t>(bands));
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    bandsOf(faces[i].top, faces[i].bottom, 1, [&](int b) { bandFaces[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i)); });
+    bandsOf(faces[i].top, faces[i].bottom, 1, [&](int b) {
+      bandFaces[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i));
+    });
   }
   // Nearest first: faces behind then mostly fail the depth test without a store.
   for (auto& list : bandFaces) {
-    std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) { return faces[a].nearest > faces[b].nearest; });
+    std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return faces[a].nearest > faces[b].nearest;
+    });
   }
   for (std::size_t i = 0; i < mesh.lines.size(); ++i) {
     // A line can only show beside a face that is kept and turned towards the viewer.
@@ -312,8 +334,9 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
     if (!seen) continue;
     const Projected& a = points[mesh.lines[i].a];
     const Projected& b = points[mesh.lines[i].b];
-    bandsOf(std::min(a.y, b.y), std::max(a.y, b.y), lineWidth + 1,
-            [&](int k) { bandLines[static_cast<std::size_t>(k)].push_back(static_cast<std::uint32_t>(i)); });
+    bandsOf(std::min(a.y, b.y), std::max(a.y, b.y), lineWidth + 1, [&](int k) {
+      bandLines[static_cast<std::size_t>(k)].push_back(static_cast<std::uint32_t>(i));
+    });
   }
 
   platform::RgbImage image;
@@ -338,13 +361,15 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
         if (!f.spans.Row(y + 0.5, sampleWidth, &x0, &x1)) continue;
         const double sy = y + 0.5;
         const std::size_t row0 = band.At(0, y);
-        float* farthest = &band.farthest[static_cast<std::size_t>(y - band.first) * static_cast<std::size_t>(band.runs)];
+        float* farthest = &band.farthest[static_cast<std::size_t>(y - band.first) *
+                                         static_cast<std::size_t>(band.runs)];
         const float step = static_cast<float>(f.depth.a);
         const float d0 = static_cast<float>(f.depth.At(0.5, sy));
         for (int r0 = x0; r0 < x1;) {
           const int run = r0 / kRun;
           const int r1 = std::min(x1, (run + 1) * kRun);
-          const float da = d0 + step * static_cast<float>(r0), db = d0 + step * static_cast<float>(r1 - 1);
+          const float da = d0 + step * static_cast<float>(r0),
+                      db = d0 + step * static_cast<float>(r1 - 1);
           if (std::max(da, db) <= farthest[run]) {
             r0 = r1;
             continue;
@@ -364,8 +389,10 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
               if (d <= *depth) continue;
               *depth = d;
               const double sx = x + 0.5;
-              const int col = std::clamp(static_cast<int>(f.u.At(sx, sy) * kTileWidth), 0, kTileWidth - 1);
-              const int r = std::clamp(static_cast<int>((1 - f.v.At(sx, sy)) * kTileHeight), 0, kTileHeight - 1);
+              const int col =
+                  std::clamp(static_cast<int>(f.u.At(sx, sy) * kTileWidth), 0, kTileWidth - 1);
+              const int r = std::clamp(static_cast<int>((1 - f.v.At(sx, sy)) * kTileHeight), 0,
+                                       kTileHeight - 1);
               *colour = (*f.tile)[static_cast<std::size_t>(r * kTileWidth + col)];
             }
           }
@@ -413,8 +440,10 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
         const double ex = a.x + dx * t1, ey = a.y + dy * t1;
         // The stroke as a rectangle, its corners counter-clockwise on the screen, with round
         // ends, so that lines meeting at a corner join without notches or spurs.
-        const Projected q[4] = {{sx + uy * half, sy - ux * half, 0}, {sx - uy * half, sy + ux * half, 0},
-                                {ex - uy * half, ey + ux * half, 0}, {ex + uy * half, ey - ux * half, 0}};
+        const Projected q[4] = {{sx + uy * half, sy - ux * half, 0},
+                                {sx - uy * half, sy + ux * half, 0},
+                                {ex - uy * half, ey + ux * half, 0},
+                                {ex + uy * half, ey - ux * half, 0}};
         const Projected* corners[4] = {&q[0], &q[1], &q[2], &q[3]};
         FillPolygon(band, corners, 4);
         FillDisc(band, sx, sy, half);
@@ -424,7 +453,8 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
     }
 
     for (int oy = row; oy < row + rows; ++oy) {
-      std::uint8_t* out = &image.rgb[static_cast<std::size_t>(oy) * static_cast<std::size_t>(width) * 3];
+      std::uint8_t* out =
+          &image.rgb[static_cast<std::size_t>(oy) * static_cast<std::size_t>(width) * 3];
       for (int ox = 0; ox < width; ++ox, out += 3) {
         float sum[3] = {0, 0, 0};
         for (int j = 0; j < kSamples; ++j) {
@@ -437,7 +467,8 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
             sum[2] += c[2];
           }
         }
-        for (int k = 0; k < 3; ++k) out[k] = toScreen[static_cast<std::size_t>(sum[k] * kLevelsPerSample)];
+        for (int k = 0; k < 3; ++k)
+          out[k] = toScreen[static_cast<std::size_t>(sum[k] * kLevelsPerSample)];
       }
     }
   }
@@ -445,7 +476,8 @@ platform::RgbImage RenderPicture(const ExportModel& m, int width) {
 }
 
 std::string PngBytes(const ExportModel& m, int width) {
-  const std::vector<std::uint8_t> png = platform::EncodePng(RenderPicture(m, width), m.name + ".PNG");
+  const std::vector<std::uint8_t> png =
+      platform::EncodePng(RenderPicture(m, width), m.name + ".PNG");
   return std::string(png.begin(), png.end());
 }
 

@@ -49,7 +49,9 @@ struct ShapeMesh {
   // Region of each cell face (indexed by CellFace), 0 where the shape does not touch it.
   std::array<std::uint16_t, kCellFaces> regions{};
   std::uint8_t fullFaces = 0;  // bit f set where the shape covers all of cell face f
-  bool Covers(CellFace f) const { return f != CellFace::None && ((fullFaces >> static_cast<int>(f)) & 1) != 0; }
+  bool Covers(CellFace f) const {
+    return f != CellFace::None && ((fullFaces >> static_cast<int>(f)) & 1) != 0;
+  }
 };
 
 inline constexpr int kMeshShapes = 332;

@@ -29,7 +29,8 @@ void Chunk(std::string& out, std::string_view id, std::uint32_t content, std::ui
 
 std::uint32_t Get32(std::string_view b, std::size_t at) {
   std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
   return v;
 }
 
@@ -39,13 +40,12 @@ std::uint32_t Get32(std::string_view b, std::size_t at) {
 // (0 empty, 1 + field). Lines through the voxel centres along each axis cross the mesh; the
 // crossings say what is inside and how far the surface is.
 std::vector<std::uint8_t> ShapeVoxels(const ShapeMesh& mesh, int n) {
-  const std::size_t count = static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
+  const std::size_t count =
+      static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
   std::vector<std::uint8_t> fields(count, 0);
   std::vector<float> nearest(count, std::numeric_limits<float>::infinity());
   std::vector<std::uint8_t> insideVotes(count, 0);
-  auto index = [n](int x, int y, int z) {
-    return static_cast<std::size_t>((z * n + y) * n + x);
-  };
+  auto index = [n](int x, int y, int z) { return static_cast<std::size_t>((z * n + y) * n + x); };
   struct Crossing {
     double t;
     int step;  // +1 going in, -1 going out
@@ -62,7 +62,9 @@ std::vector<std::uint8_t> ShapeVoxels(const ShapeMesh& mesh, int n) {
         crossings.clear();
         for (const MeshTriangle& t : mesh.triangles) {
           const MeshVertex* p[3] = {&mesh.vertices[t.a], &mesh.vertices[t.b], &mesh.vertices[t.c]};
-          auto get = [](const MeshVertex* q, int a) { return a == 0 ? q->x : (a == 1 ? q->y : q->z); };
+          auto get = [](const MeshVertex* q, int a) {
+            return a == 0 ? q->x : (a == 1 ? q->y : q->z);
+          };
           const double u0 = get(p[0], ua), v0 = get(p[0], va);
           const double u1 = get(p[1], ua), v1 = get(p[1], va);
           const double u2 = get(p[2], ua), v2 = get(p[2], va);
@@ -74,7 +76,8 @@ std::vector<std::uint8_t> ShapeVoxels(const ShapeMesh& mesh, int n) {
           if (w0 < 0 || w1 < 0 || w2 < 0) continue;
           const double t0 = w0 * get(p[0], axis) + w1 * get(p[1], axis) + w2 * get(p[2], axis);
           // Counter-clockwise from outside: a positive area along the axis faces along it.
-          crossings.push_back({t0, area > 0 ? -1 : 1, static_cast<std::uint8_t>(1 + static_cast<int>(t.field))});
+          crossings.push_back(
+              {t0, area > 0 ? -1 : 1, static_cast<std::uint8_t>(1 + static_cast<int>(t.field))});
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& a, const Crossing& b) { return a.t < b.t; });
@@ -123,7 +126,8 @@ std::array<std::array<std::uint8_t, 4>, 256> DefaultVoxPalette() {
   // A 6 x 6 x 6 colour cube from white down (red slowest, blue fastest) without black, then
   // ramps of red, green, blue and grey in the ten levels the cube lacks.
   static constexpr std::uint8_t kCube[6] = {0xFF, 0xCC, 0x99, 0x66, 0x33, 0x00};
-  static constexpr std::uint8_t kRamp[10] = {0xEE, 0xDD, 0xBB, 0xAA, 0x88, 0x77, 0x55, 0x44, 0x22, 0x11};
+  static constexpr std::uint8_t kRamp[10] = {0xEE, 0xDD, 0xBB, 0xAA, 0x88,
+                                             0x77, 0x55, 0x44, 0x22, 0x11};
   int i = 1;
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
@@ -168,19 +172,22 @@ std::string EncodeVox(const VoxModel& vox) {
   // Entry i of the chunk is palette index i + 1.
   Chunk(out, "RGBA", 1024, 0);
   for (int i = 1; i <= 256; ++i) {
-    for (std::uint8_t c : vox.palette[static_cast<std::size_t>(i % 256)]) out += static_cast<char>(c);
+    for (std::uint8_t c : vox.palette[static_cast<std::size_t>(i % 256)])
+      out += static_cast<char>(c);
   }
   return out;
 }
 
 VoxModel DecodeVox(std::string_view b) {
-  if (b.size() < 8 || b.substr(0, 4) != "VOX ") throw VoxError("not a .vox file (it does not start with \"VOX \")");
+  if (b.size() < 8 || b.substr(0, 4) != "VOX ")
+    throw VoxError("not a .vox file (it does not start with \"VOX \")");
   const std::size_t end = b.size();
   auto header = [&](std::size_t at, std::uint64_t* content, std::uint64_t* children) {
     if (at + 12 > end) throw VoxError("damaged .vox file: a chunk is cut off");
     *content = Get32(b, at + 4);
     *children = Get32(b, at + 8);
-    if (at + 12 + *content + *children > end) throw VoxError("damaged .vox file: a chunk runs past the end");
+    if (at + 12 + *content + *children > end)
+      throw VoxError("damaged .vox file: a chunk runs past the end");
     return b.substr(at, 4);
   };
   std::uint64_t content = 0, children = 0;
@@ -203,13 +210,15 @@ VoxModel DecodeVox(std::string_view b) {
         vox.sizeY = static_cast<int>(std::min<std::uint32_t>(Get32(b, data + 4), 1u << 30));
         vox.sizeZ = static_cast<int>(std::min<std::uint32_t>(Get32(b, data + 8), 1u << 30));
         for (int s : {vox.sizeX, vox.sizeY, vox.sizeZ}) {
-          if (s < 1 || s > kMaxSize) throw VoxError("damaged .vox file: a model size outside 1..256");
+          if (s < 1 || s > kMaxSize)
+            throw VoxError("damaged .vox file: a model size outside 1..256");
         }
       }
     } else if (id == "XYZI") {
       if (n < 4) throw VoxError("damaged .vox file: an XYZI chunk is too short");
       const std::uint64_t count = Get32(b, data);
-      if (4 + 4 * count > n) throw VoxError("damaged .vox file: more voxels than the XYZI chunk holds");
+      if (4 + 4 * count > n)
+        throw VoxError("damaged .vox file: more voxels than the XYZI chunk holds");
       if (voxelChunks++ == 0) {
         if (sizes == 0) throw VoxError("damaged .vox file: voxels before the model's size");
         vox.voxels.reserve(static_cast<std::size_t>(count));
@@ -226,7 +235,8 @@ VoxModel DecodeVox(std::string_view b) {
     } else if (id == "RGBA") {
       if (n < 1024) throw VoxError("damaged .vox file: an RGBA chunk is too short");
       for (std::size_t i = 0; i < 255; ++i) {
-        for (std::size_t k = 0; k < 4; ++k) vox.palette[i + 1][k] = static_cast<std::uint8_t>(b[data + 4 * i + k]);
+        for (std::size_t k = 0; k < 4; ++k)
+          vox.palette[i + 1][k] = static_cast<std::uint8_t>(b[data + 4 * i + k]);
       }
     }
     at += 12 + static_cast<std::size_t>(n + m);
@@ -257,11 +267,14 @@ VoxModel VoxelsOf(const ExportModel& m, int n) {
         const model::BlockLook look = model::BlockLookOf(cell.blockCode, cell.blockColour);
         if (look.shape == 0) continue;
         auto it = cache.find(look.shape);
-        if (it == cache.end()) it = cache.emplace(look.shape, ShapeVoxels(ShapeMeshOf(look.shape), n)).first;
+        if (it == cache.end())
+          it = cache.emplace(look.shape, ShapeVoxels(ShapeMeshOf(look.shape), n)).first;
         const auto& fields = it->second;
         const auto colours = FieldColours(look.colour);
         const platform::ImageBuffer* glyph =
-            look.glyph != 0 && m.glyphs != nullptr ? &m.glyphs->picture[static_cast<std::size_t>(look.glyph)] : nullptr;
+            look.glyph != 0 && m.glyphs != nullptr
+                ? &m.glyphs->picture[static_cast<std::size_t>(look.glyph)]
+                : nullptr;
         for (int k = 0; k < n; ++k) {
           for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
@@ -275,8 +288,9 @@ VoxModel VoxelsOf(const ExportModel& m, int n) {
                 const int ink = glyph->Pixel(column - kGlyphColumn, row - kGlyphRow);
                 if (ink > 0) colour = (colours[static_cast<std::size_t>(Field::Y)] ^ ink) & 15;
               }
-              vox.voxels.push_back({static_cast<std::uint8_t>(x * n + i), static_cast<std::uint8_t>(z * n + k),
-                                    static_cast<std::uint8_t>(y * n + j), static_cast<std::uint8_t>(colour + 1)});
+              vox.voxels.push_back(
+                  {static_cast<std::uint8_t>(x * n + i), static_cast<std::uint8_t>(z * n + k),
+                   static_cast<std::uint8_t>(y * n + j), static_cast<std::uint8_t>(colour + 1)});
             }
           }
         }
@@ -314,7 +328,8 @@ int NearestColourNumber(const platform::Rgb& rgb) {
     // Red and blue weighed by how red the pair is, as the eye weighs them.
     const double meanRed = (c.r + rgb.r) / 2.0;
     const double dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
-    const double d = (2 + meanRed / 256) * dr * dr + 4 * dg * dg + (2 + (255 - meanRed) / 256) * db * db;
+    const double d =
+        (2 + meanRed / 256) * dr * dr + 4 * dg * dg + (2 + (255 - meanRed) / 256) * db * db;
     if (d < bestDistance) {
       bestDistance = d;
       best = n;
@@ -344,9 +359,8 @@ model::Model ImportVox(const VoxModel& vox, bool fit, ImportReport* report) {
   // The smallest factor that fits the voxels where they are, and moved to the corner.
   auto fits = [&](int k, bool moved) {
     for (int a = 0; a < 3; ++a) {
-      const int first = moved ? 0 : lo[a] / k;
       const int last = moved ? (hi[a] - lo[a]) / k : hi[a] / k;
-      if (last >= limit[a] || first < 0) return false;
+      if (last >= limit[a]) return false;
     }
     return true;
   };
@@ -356,10 +370,11 @@ model::Model ImportVox(const VoxModel& vox, bool fit, ImportReport* report) {
     moved = fits(1, true);
     if (!moved) {
       if (!fit) {
-        throw VoxError("the model is " + std::to_string(hi[0] - lo[0] + 1) + " x " +
-                       std::to_string(hi[1] - lo[1] + 1) + " x " + std::to_string(hi[2] - lo[2] + 1) +
-                       " voxels (wide x deep x high), more than the grid's 18 x 18 x 11; --fit scales "
-                       "it down");
+        throw VoxError(
+            "the model is " + std::to_string(hi[0] - lo[0] + 1) + " x " +
+            std::to_string(hi[1] - lo[1] + 1) + " x " + std::to_string(hi[2] - lo[2] + 1) +
+            " voxels (wide x deep x high), more than the grid's 18 x 18 x 11; --fit scales "
+            "it down");
       }
       int kInPlace = 2, kMoved = 2;
       while (!fits(kInPlace, false)) ++kInPlace;

@@ -37,7 +37,8 @@ class Convert : public ::testing::Test {
   std::string Path(const std::string& name) const { return (folder_.Path() / name).string(); }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder_.Path())) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder_.Path()))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -49,15 +50,16 @@ class Convert : public ::testing::Test {
 };
 
 std::uint32_t BigEndian(const std::string& s, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<std::uint8_t>(s[at]) << 24 | static_cast<std::uint8_t>(s[at + 1]) << 16 |
-                                    static_cast<std::uint8_t>(s[at + 2]) << 8 | static_cast<std::uint8_t>(s[at + 3]));
+  return static_cast<std::uint32_t>(
+      static_cast<std::uint8_t>(s[at]) << 24 | static_cast<std::uint8_t>(s[at + 1]) << 16 |
+      static_cast<std::uint8_t>(s[at + 2]) << 8 | static_cast<std::uint8_t>(s[at + 3]));
 }
 
 TEST_F(Convert, AModelGoesToEachFormatChosenByTheEnding) {
   const struct {
     std::string name;
     std::string start;  // the format's own first bytes
-  } cases[] = {{"house.glb", "glTF"}, {"house.gltf", "{"},       {"house.obj", "# KUBRANT"},
+  } cases[] = {{"house.glb", "glTF"},    {"house.gltf", "{"},   {"house.obj", "# KUBRANT"},
                {"house.stl", "KUBRANT"}, {"house.vox", "VOX "}, {"house.png", "\x89PNG"},
                {"HOUSE.STL", "KUBRANT"}, {"COPY.kbr", "\x02"}};
   for (const auto& c : cases) {
@@ -68,7 +70,8 @@ TEST_F(Convert, AModelGoesToEachFormatChosenByTheEnding) {
   }
   // The .obj's material library lies beside it under its name, and it is named inside.
   EXPECT_NE(ReadHostFile(Path("house.obj")).find("\nmtllib house.mtl\n"), std::string::npos);
-  EXPECT_NE(ReadHostFile(Path("house.mtl")).find("newmtl colour_11\nKd 0.0000 0.0000 0.0000"), std::string::npos);
+  EXPECT_NE(ReadHostFile(Path("house.mtl")).find("newmtl colour_11\nKd 0.0000 0.0000 0.0000"),
+            std::string::npos);
   ASSERT_EQ(Run({kbr_.string(), Path("SHED.OBJ")}), kExitOk);
   EXPECT_NE(ReadHostFile(Path("SHED.OBJ")).find("\nmtllib SHED.MTL\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(Path("SHED.MTL")));
@@ -156,8 +159,12 @@ TEST_F(Convert, BadInputIsReportedWithItsFileAndNothingIsWritten) {
       {{kbr_.string(), Path("out.fbx")}, kExitUsage, "out.fbx: unknown format \".fbx\""},
       {{Path("GONE.KBR"), out}, kExitFailed, "GONE.KBR: cannot read"},
       {{Path("DIR.KBR"), out}, kExitFailed, "DIR.KBR: is a folder"},
-      {{Path("SHORT.KBR"), out}, kExitFailed, "SHORT.KBR: not a KUBRANT model: its length, 4 bytes"},
-      {{Path("BADVER.KBR"), out}, kExitFailed, "BADVER.KBR: not a KUBRANT model: its format version is 5"},
+      {{Path("SHORT.KBR"), out},
+       kExitFailed,
+       "SHORT.KBR: not a KUBRANT model: its length, 4 bytes"},
+      {{Path("BADVER.KBR"), out},
+       kExitFailed,
+       "BADVER.KBR: not a KUBRANT model: its format version is 5"},
       {{Path("bad.vox"), out}, kExitFailed, "bad.vox: damaged .vox file"},
       {{kbr_.string(), Path("nowhere/out.stl")}, kExitFailed, "cannot write"},
       {{kbr_.string(), Path("afile/out.stl")}, kExitFailed, "afile/out.stl"},

@@ -20,7 +20,8 @@ int ShapeOf(const std::string& solid, int i) {
   const shapes::Library& lib = Shapes();
   for (int n = 1; n <= shapes::kShapeCount; ++n) {
     const shapes::Shape& s = lib.shapes[static_cast<std::size_t>(n)];
-    if (lib.families[static_cast<std::size_t>(s.family)].name == solid && s.orientation == i) return n;
+    if (lib.families[static_cast<std::size_t>(s.family)].name == solid && s.orientation == i)
+      return n;
   }
   return 0;
 }
@@ -35,10 +36,13 @@ TEST(ExampleModels, BlocksAreNamedBySolidOrientationAndColourAndFaultsByTheirLin
   int blocks = 0;
   for (int z = 0; z < model::kGridDepth; ++z)
     for (int y = 0; y < model::kGridHeight; ++y)
-      for (int x = 0; x < model::kGridWidth; ++x) blocks += model::CellAt(m.model, x, y, z).Occupied();
+      for (int x = 0; x < model::kGridWidth; ++x)
+        blocks += model::CellAt(m.model, x, y, z).Occupied();
   EXPECT_EQ(blocks, 7);
-  EXPECT_EQ(model::CellAt(m.model, 2, 1, 0), (model::Cell{static_cast<std::int16_t>(ShapeOf("cube", 0)), 13}));
-  EXPECT_EQ(model::CellAt(m.model, 1, 1, 0), (model::Cell{static_cast<std::int16_t>(ShapeOf("wedge", 2)), 101}));
+  EXPECT_EQ(model::CellAt(m.model, 2, 1, 0),
+            (model::Cell{static_cast<std::int16_t>(ShapeOf("cube", 0)), 13}));
+  EXPECT_EQ(model::CellAt(m.model, 1, 1, 0),
+            (model::Cell{static_cast<std::int16_t>(ShapeOf("wedge", 2)), 101}));
   EXPECT_EQ(model::CellAt(m.model, 5, 0, 5).blockCode, ShapeOf("cube", 0) * 1000 + 'A' + 118);
   EXPECT_EQ(m.model.counts.ColumnCounts[1][0], 2);
 
@@ -76,8 +80,8 @@ TEST(ExampleModels, TheCommittedExamplesEqualAFreshGeneration) {
     const std::string fresh = files::EncodeModelFile(m.model, 0, m.background);
     const fs::path committed = fs::path(KUBRANT_SOURCE_DIR "/data/examples") / (name + ".KBR");
     EXPECT_TRUE(support::ReadHostFile(committed) == fresh)
-        << committed << " is stale: run kubrant-datagen model data/src/shapes/shapes.txt " << entry.path()
-        << " " << committed;
+        << committed << " is stale: run kubrant-datagen model data/src/shapes/shapes.txt "
+        << entry.path() << " " << committed;
     ++examples;
   }
   EXPECT_GT(examples, 0);

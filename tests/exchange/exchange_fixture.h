@@ -57,7 +57,8 @@ inline const model::GlyphImages& ShippedGlyphs() {
   static const model::GlyphImages glyphs = [] {
     model::GlyphImages g;
     const std::string dt1 = support::ReadHostFile(KUBRANT_SOURCE_DIR "/data/KUBRANT.DT1");
-    model::LoadGlyphBlock(g, std::string_view(dt1).substr(model::kGlyphBlockOffset, model::kGlyphBlockBytes));
+    model::LoadGlyphBlock(
+        g, std::string_view(dt1).substr(model::kGlyphBlockOffset, model::kGlyphBlockBytes));
     return g;
   }();
   return glyphs;

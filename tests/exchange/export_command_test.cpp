@@ -1,12 +1,13 @@
 // Alt+E in the running editor: the kubrant program under the headless frontend with the shipped
 // data files, driven by a script, with dumps of the screen and the files it leaves on its drive.
 
+#include "kubrant/exchange/export_command.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 
-#include "kubrant/exchange/export_command.h"
 #include "kubrant/exchange/vox.h"
 #include "kubrant/files/model_file.h"
 #include "tests/exchange/exchange_fixture.h"
@@ -37,26 +38,31 @@ class ExportKey : public ::testing::Test {
     const fs::path scriptFile = work_.Path() / "script.txt";
     support::WriteHostFile(scriptFile, kPastTitle + script);
     support::WriteHostFile(drive / "HOUSE.KBR", house_);
-    const std::string command = "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
-                                scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() +
-                                "' KUBRANT_DATA='" KUBRANT_SOURCE_DIR "/data' '" KUBRANT_PROGRAM
-                                "' F=HOUSE.KBR > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
+    const std::string command =
+        "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
+        scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() +
+        "' KUBRANT_DATA='" KUBRANT_SOURCE_DIR "/data' '" KUBRANT_PROGRAM "' F=HOUSE.KBR > '" +
+        (work_.Path() / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Run(const std::string& script) { return Run(script, drive_); }
 
-  std::string Dump(const std::string& name) const { return "dump " + (work_.Path() / name).string() + "\n"; }
+  std::string Dump(const std::string& name) const {
+    return "dump " + (work_.Path() / name).string() + "\n";
+  }
   platform::Screen Dumped(const std::string& name) const {
     const std::string bytes = ReadHostFile(work_.Path() / name);
     platform::Screen screen;
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
     if (bytes.size() < 1u + 64000u) return screen;
-    for (std::size_t i = 0; i < 64000; ++i) screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
+    for (std::size_t i = 0; i < 64000; ++i)
+      screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
     return screen;
   }
   // The text a row of the screen shows from column col on, in ink fg on paper bg.
-  static std::string TextAt(const platform::Screen& s, int row, int col, int width, int fg, int bg) {
+  static std::string TextAt(const platform::Screen& s, int row, int col, int width, int fg,
+                            int bg) {
     std::string text;
     for (int c = col; c < col + width; ++c) text += support::ReadCell(s, row, c, fg, bg).character;
     return text;
@@ -82,15 +88,16 @@ TEST_F(ExportKey, AltEWritesEveryFormatIntoTheFileMenusFolderAndSaysWhere) {
     for (int i = 0; i < 34; ++i) s += " Del";
     return s + "\ntype C:\\MODELS\nkey Enter\nkey Esc\n";
   }();
-  const std::string script = changePath + Dump("before") + "key Alt-E\n" + Dump("box") + "key Enter\n" +
-                             Dump("still") + "key Esc\n" + Dump("after") + "key F10\nkey y\n";
+  const std::string script = changePath + Dump("before") + "key Alt-E\n" + Dump("box") +
+                             "key Enter\n" + Dump("still") + "key Esc\n" + Dump("after") +
+                             "key F10\nkey y\n";
   ASSERT_EQ(Run(script), 0) << Log();
 
   const fs::path out = drive_ / "MODELS";
   const struct {
     std::string name, start;
-  } files[] = {{"HOUSE.GLB", "glTF"}, {"HOUSE.OBJ", "# KUBRANT"}, {"HOUSE.MTL", "# KUBRANT"},
-               {"HOUSE.STL", "KUBRANT"}, {"HOUSE.VOX", "VOX "},     {"HOUSE.PNG", "\x89PNG"}};
+  } files[] = {{"HOUSE.GLB", "glTF"},    {"HOUSE.OBJ", "# KUBRANT"}, {"HOUSE.MTL", "# KUBRANT"},
+               {"HOUSE.STL", "KUBRANT"}, {"HOUSE.VOX", "VOX "},      {"HOUSE.PNG", "\x89PNG"}};
   for (const auto& f : files) {
     EXPECT_EQ(ReadHostFile(out / f.name).substr(0, f.start.size()), f.start) << f.name;
   }
@@ -102,7 +109,8 @@ TEST_F(ExportKey, AltEWritesEveryFormatIntoTheFileMenusFolderAndSaysWhere) {
 
   const platform::Screen box = Dumped("box");
   int row = 0;
-  for (int r = 1; r <= 25 && row == 0; ++r) row = Find(box, r, "MODEL EXPORTED - PRESS ESC", 15, 1) ? r : 0;
+  for (int r = 1; r <= 25 && row == 0; ++r)
+    row = Find(box, r, "MODEL EXPORTED - PRESS ESC", 15, 1) ? r : 0;
   ASSERT_NE(row, 0) << "the box's title";
   EXPECT_NE(Find(box, row + 1, "C:\\MODELS\\", 1, 7), 0);
   EXPECT_NE(Find(box, row + 2, "HOUSE.GLB .OBJ .MTL .STL .VOX .PNG", 1, 7), 0);
@@ -127,7 +135,8 @@ TEST_F(ExportKey, FilesAlreadyThereAskOnceNoKeepsThemYesReplacesThemAll) {
   // Asked once: after Y the files are written and the box says so.
 
   int row = 0;
-  for (int r = 1; r <= 25 && row == 0; ++r) row = Find(Dumped("box"), r, "MODEL EXPORTED - PRESS ESC", 15, 1) ? r : 0;
+  for (int r = 1; r <= 25 && row == 0; ++r)
+    row = Find(Dumped("box"), r, "MODEL EXPORTED - PRESS ESC", 15, 1) ? r : 0;
   EXPECT_NE(row, 0);
   EXPECT_EQ(ReadHostFile(drive_ / "HOUSE.STL").substr(0, 7), "KUBRANT");
   EXPECT_EQ(ReadHostFile(drive_ / "HOUSE.PNG").substr(0, 4), "\x89PNG");
@@ -148,8 +157,8 @@ TEST_F(ExportKey, ADiskErrorGoesThroughTheErrorTrapToTheFileMenu) {
   if (!mount.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << mount.Why() << ")";
   support::WriteHostFile(disk / "HOUSE.KBR", house_);
   ASSERT_TRUE(mount.MakeReadOnly());
-  const std::string script = Dump("before") + "key Alt-E\n" + Dump("error") + "key Esc\n" + Dump("menu") +
-                             "key Esc\n" + Dump("after") + "key F10\nkey y\n";
+  const std::string script = Dump("before") + "key Alt-E\n" + Dump("error") + "key Esc\n" +
+                             Dump("menu") + "key Esc\n" + Dump("after") + "key F10\nkey y\n";
   ASSERT_EQ(Run(script, disk), 0) << Log();
   const platform::Screen error = Dumped("error");
   EXPECT_EQ(TextAt(error, 13, 10, 21, 4, 7), "DISK WRITE PROTECTED.");

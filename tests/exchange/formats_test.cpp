@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 class Formats : public ::testing::Test {
  protected:
-  fs::path Write(const std::string& name, const std::string& bytes) { return folder_.Write(name, bytes); }
+  fs::path Write(const std::string& name, const std::string& bytes) {
+    return folder_.Write(name, bytes);
+  }
 
   testing::ScratchFolder folder_{"kubrant-formats"};
 };
@@ -41,7 +43,8 @@ AssimpInfo Assimp(const fs::path& file) {
   EXPECT_EQ(r.status, 0) << r.output;
   AssimpInfo info;
   std::smatch m;
-  if (std::regex_search(r.output, m, std::regex(R"(\nFaces:\s+(\d+))"))) info.faces = std::stol(m[1]);
+  if (std::regex_search(r.output, m, std::regex(R"(\nFaces:\s+(\d+))")))
+    info.faces = std::stol(m[1]);
   const std::string number = R"(\s*(-?[0-9.]+))";
   auto point = [&](const std::string& label, std::array<double, 3>* p) {
     if (std::regex_search(r.output, m, std::regex(label + R"(\s+\()" + number + number + number))) {
@@ -53,7 +56,8 @@ AssimpInfo Assimp(const fs::path& file) {
   return info;
 }
 
-void ExpectBounds(const Bounds& b, const std::array<double, 3>& lo, const std::array<double, 3>& hi) {
+void ExpectBounds(const Bounds& b, const std::array<double, 3>& lo,
+                  const std::array<double, 3>& hi) {
   for (std::size_t k = 0; k < 3; ++k) {
     EXPECT_NEAR(b.lo[k], lo[k], 1e-4) << "axis " << k;
     EXPECT_NEAR(b.hi[k], hi[k], 1e-4) << "axis " << k;
@@ -66,7 +70,8 @@ TEST_F(Formats, EveryGltfPassesTheKhronosValidator) {
       << "the validator is installed by scripts/setup (npm ci)";
   model::Model empty, cubes, glyphs;
   PutCubes(cubes, 0, 0, 0, 3, 1, 2);
-  for (int i = 0; i < 10; ++i) PutBlock(glyphs, i, 0, 0, testing::kCube * 1000 + 151 + 11 * i, 1 + 12 * i);
+  for (int i = 0; i < 10; ++i)
+    PutBlock(glyphs, i, 0, 0, testing::kCube * 1000 + 151 + 11 * i, 1 + 12 * i);
   PutBlock(glyphs, 0, 1, 0, testing::kCube, 0);  // colour 0: the background's
   const model::Model every = testing::EveryShape();
   std::mt19937 random(21);
@@ -74,13 +79,17 @@ TEST_F(Formats, EveryGltfPassesTheKhronosValidator) {
   const struct {
     const char* name;
     const model::Model* model;
-  } cases[] = {{"EMPTY", &empty}, {"CUBES", &cubes}, {"GLYPHS", &glyphs}, {"EVERY", &every},
+  } cases[] = {{"EMPTY", &empty},
+               {"CUBES", &cubes},
+               {"GLYPHS", &glyphs},
+               {"EVERY", &every},
                {"CROWDED", &crowded}};
   for (const auto& c : cases) {
     for (bool binary : {true, false}) {
       SCOPED_TRACE(std::string(c.name) + (binary ? ".glb" : ".gltf"));
       const ExportModel m = Export(*c.model, 9, c.name);
-      const fs::path file = Write(std::string(c.name) + (binary ? ".glb" : ".gltf"), binary ? GlbBytes(m) : GltfText(m));
+      const fs::path file = Write(std::string(c.name) + (binary ? ".glb" : ".gltf"),
+                                  binary ? GlbBytes(m) : GltfText(m));
       const testing::ToolRun r = RunTool("node " + Quoted(validator) + " " + Quoted(file));
       EXPECT_EQ(r.status, 0) << r.output;
       EXPECT_NE(r.output.find("\"numWarnings\": 0"), std::string::npos) << r.output;
@@ -116,7 +125,7 @@ TEST_F(Formats, AssimpReadsTheTrianglesAndBoundsOfEachFormat) {
 TEST_F(Formats, AdmeshFindsModelsOfCubesClosedWithNothingToMend) {
   model::Model m;
   PutCubes(m, 0, 0, 0, 5, 3, 4);
-  PutCubes(m, 2, 4, 1, 3, 7, 2);  // a tower on it
+  PutCubes(m, 2, 4, 1, 3, 7, 2);      // a tower on it
   PutCubes(m, 12, 0, 12, 12, 0, 12);  // a part of its own
   const fs::path stl = Write("CUBES.stl", StlBytes(Export(m)));
   const testing::ToolRun r = RunTool("admesh " + Quoted(stl));
@@ -145,7 +154,8 @@ TEST_F(Formats, TheMaterialsAreTheColoursAsTheEditorShowsThem) {
   const std::string mtl = MtlText(Export(m, 9));  // background light blue
   auto kd = [&](int colour) {
     std::smatch match;
-    const std::regex re("newmtl colour_" + std::to_string(colour) + R"(\nKd ([0-9.]+) ([0-9.]+) ([0-9.]+))");
+    const std::regex re("newmtl colour_" + std::to_string(colour) +
+                        R"(\nKd ([0-9.]+) ([0-9.]+) ([0-9.]+))");
     EXPECT_TRUE(std::regex_search(mtl, match, re)) << colour;
     return std::array<double, 3>{std::stod(match[1]), std::stod(match[2]), std::stod(match[3])};
   };
@@ -158,7 +168,8 @@ TEST_F(Formats, TheMaterialsAreTheColoursAsTheEditorShowsThem) {
   // The OBJ uses the materials of the colours its faces have.
   const std::string obj = ObjText(Export(m), "M.mtl");
   EXPECT_NE(obj.find("mtllib M.mtl\n"), std::string::npos);
-  for (int c : {1, 3, 9}) EXPECT_NE(obj.find("usemtl colour_" + std::to_string(c) + "\n"), std::string::npos);
+  for (int c : {1, 3, 9})
+    EXPECT_NE(obj.find("usemtl colour_" + std::to_string(c) + "\n"), std::string::npos);
 }
 
 TEST_F(Formats, BinaryStlHasItsHeaderCountAndOutwardNormals) {

@@ -1,11 +1,12 @@
 // A model as one mesh: blocks in their cells, faces in the editor's screen colours, the faces two
 // neighbours share left out, glyph tiles.
 
+#include "kubrant/exchange/model_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "kubrant/exchange/model_mesh.h"
 #include "kubrant/exchange/shape_meshes.h"
 #include "tests/exchange/exchange_fixture.h"
 
@@ -19,7 +20,8 @@ using testing::PutCubes;
 bool Closed(const ModelMesh& m) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
   for (const ModelTriangle& t : m.triangles) {
-    for (int k = 0; k < 3; ++k) ++edges[{t.v[static_cast<std::size_t>(k)], t.v[static_cast<std::size_t>((k + 1) % 3)]}];
+    for (int k = 0; k < 3; ++k)
+      ++edges[{t.v[static_cast<std::size_t>(k)], t.v[static_cast<std::size_t>((k + 1) % 3)]}];
   }
   for (const auto& [e, n] : edges) {
     auto twin = edges.find({e.second, e.first});
@@ -44,7 +46,7 @@ int ShapeCoveringOnly(CellFace covered, CellFace open) {
 
 TEST(ModelMesh, NeighbouringCubesShareNoFaceAndMakeOneClosedSurface) {
   model::Model m;
-  PutCubes(m, 2, 0, 3, 4, 2, 5);  // 3 x 3 x 3
+  PutCubes(m, 2, 0, 3, 4, 2, 5);                             // 3 x 3 x 3
   PutBlock(m, 10, 4, 10, testing::kCube, testing::kColour);  // one on its own, in the air
   PutBlock(m, 3, 3, 4, testing::kCube, testing::kColour);    // on top of the box
   const ModelMesh mesh = BuildModelMesh(m);
@@ -89,7 +91,8 @@ TEST(ModelMesh, FacesTakeTheScreenColoursOfTheirFields) {
   ASSERT_EQ(mesh.triangles.size(), cube.triangles.size());
   const std::array<int, 3> expected{9, 3, 1};
   for (std::size_t i = 0; i < cube.triangles.size(); ++i) {
-    EXPECT_EQ(mesh.triangles[i].colour, expected[static_cast<std::size_t>(cube.triangles[i].field)]);
+    EXPECT_EQ(mesh.triangles[i].colour,
+              expected[static_cast<std::size_t>(cube.triangles[i].field)]);
   }
   // A colour no command makes shows every face in colour 0, as the editor draws it.
   model::Model odd;
@@ -135,7 +138,8 @@ TEST(ModelMesh, GlyphBlocksShowTheirGlyphOnTheFrontFace) {
   int inked = 0;
   for (int row = 0; row < kTileHeight; ++row) {
     for (int col = 0; col < kTileWidth; ++col) {
-      const int ink = glyphs.picture[static_cast<std::size_t>(mesh.tiles[0].glyph)].Pixel(col - kGlyphColumn, row - kGlyphRow);
+      const int ink = glyphs.picture[static_cast<std::size_t>(mesh.tiles[0].glyph)].Pixel(
+          col - kGlyphColumn, row - kGlyphRow);
       const int pixel = tile[static_cast<std::size_t>(row * kTileWidth + col)];
       EXPECT_EQ(pixel, ink > 0 ? (3 ^ ink) : 3) << row << "," << col;
       inked += ink > 0;

@@ -1,12 +1,13 @@
 // The picture of a model: the editor's view drawn from the meshes, at any size.
 
+#include "kubrant/exchange/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "kubrant/exchange/colours.h"
-#include "kubrant/exchange/picture.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace kubrant::exchange {
@@ -21,8 +22,10 @@ struct Rgb3 {
 };
 
 Rgb3 PixelAt(const platform::RgbImage& image, double x, double y) {
-  const std::size_t at = (static_cast<std::size_t>(std::lround(y)) * static_cast<std::size_t>(image.width) +
-                          static_cast<std::size_t>(std::lround(x))) * 3;
+  const std::size_t at =
+      (static_cast<std::size_t>(std::lround(y)) * static_cast<std::size_t>(image.width) +
+       static_cast<std::size_t>(std::lround(x))) *
+      3;
   return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
 }
 
@@ -78,7 +81,8 @@ TEST(Picture, EdgesAreSmoothedAndTheSizeFollowsTheWidth) {
   const platform::RgbImage image = RenderPicture(Export(m), 600);
   std::set<std::array<int, 3>> palette, seen;
   for (const platform::Rgb& c : EditorColours(7)) palette.insert({c.r, c.g, c.b});
-  for (std::size_t i = 0; i < image.rgb.size(); i += 3) seen.insert({image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]});
+  for (std::size_t i = 0; i < image.rgb.size(); i += 3)
+    seen.insert({image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]});
   int between = 0;
   for (const auto& c : seen) between += palette.count(c) == 0;
   EXPECT_GT(between, 3) << "edge pixels mix the colours either side";
@@ -102,7 +106,8 @@ TEST(Picture, AGlyphShowsOnItsBlocksFront) {
   // Inside the front face, the glyph's colour (the face's, 3, exclusive-ored with 15).
   int glyph = 0;
   for (double y = 0.05; y < 0.7; y += 0.02) {
-    for (double x = 0.2; x < 0.8; x += 0.02) glyph += PixelAt(image, f.X(x, y, 0), f.Y(x, y, 0)) == Screen(3 ^ 15);
+    for (double x = 0.2; x < 0.8; x += 0.02)
+      glyph += PixelAt(image, f.X(x, y, 0), f.Y(x, y, 0)) == Screen(3 ^ 15);
   }
   EXPECT_GT(glyph, 50);
 }
@@ -110,16 +115,16 @@ TEST(Picture, AGlyphShowsOnItsBlocksFront) {
 TEST(Picture, NearerBlocksCoverFartherOnes) {
   // A cube behind another: only its top shows above the front one, and its front face is gone.
   model::Model m;
-  PutBlock(m, 0, 0, 0, testing::kCube, model::FirstColour(7));          // 1, 3, 9
-  PutBlock(m, 0, 0, 1, testing::kCube, model::FirstColour(17));         // 4, 12, 14
+  PutBlock(m, 0, 0, 0, testing::kCube, model::FirstColour(7));   // 1, 3, 9
+  PutBlock(m, 0, 0, 1, testing::kCube, model::FirstColour(17));  // 4, 12, 14
   const platform::RgbImage image = RenderPicture(Export(m), 600);
   // The frame is the two cells: 22 editor pixels high (15 + 5 deeper) and 17 + 5 wide.
   const double margin = 600 * 0.03, scale = (600 - 2 * margin) / 22;
   auto x = [&](double px, double pz) { return (12 * px + 5 * pz) * scale + margin; };
   auto y = [&](double py, double pz) { return (20 - 10 * py - 5 * pz) * scale * 1.2 + margin; };
-  EXPECT_EQ(PixelAt(image, x(0.5, 0), y(0.5, 0)), Screen(3));      // the front cube's front
-  EXPECT_EQ(PixelAt(image, x(0.5, 1.5), y(1, 1.5)), Screen(14));   // the back cube's top
-  EXPECT_EQ(PixelAt(image, x(1, 1.5), y(0.5, 1.5)), Screen(4));    // the back cube's side
+  EXPECT_EQ(PixelAt(image, x(0.5, 0), y(0.5, 0)), Screen(3));     // the front cube's front
+  EXPECT_EQ(PixelAt(image, x(0.5, 1.5), y(1, 1.5)), Screen(14));  // the back cube's top
+  EXPECT_EQ(PixelAt(image, x(1, 1.5), y(0.5, 1.5)), Screen(4));   // the back cube's side
 }
 
 }  // namespace

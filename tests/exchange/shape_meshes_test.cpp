@@ -1,6 +1,8 @@
 // The meshes compiled into the program, checked against the solids of the shape source they
 // were made from and against the pictures the shape strings draw.
 
+#include "kubrant/exchange/shape_meshes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <set>
 #include <sstream>
 
-#include "kubrant/exchange/shape_meshes.h"
 #include "tests/datagen/shapes_fixture.h"
 #include "tools/datagen/shapes/raster.h"
 
@@ -32,7 +33,9 @@ struct Tri {
   Vec3 Centre() const { return (a + b + c) * (1.0 / 3); }
 };
 
-Tri TriOf(const ShapeMesh& m, const MeshTriangle& t) { return {At(m, t.a), At(m, t.b), At(m, t.c)}; }
+Tri TriOf(const ShapeMesh& m, const MeshTriangle& t) {
+  return {At(m, t.a), At(m, t.b), At(m, t.c)};
+}
 
 double Volume(const ShapeMesh& m) {
   double v = 0;
@@ -154,7 +157,8 @@ double DistanceTo(const std::array<Point2, 3>& t, const Point2& q) {
     const Point2& a = t[k];
     const Point2& b = t[(k + 1) % 3];
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double u = std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double u =
+        std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     best = std::min(best, std::hypot(a.x + u * dx - q.x, a.y + u * dy - q.y));
   }
   return best;
@@ -233,7 +237,9 @@ TEST(ShapeMeshes, EveryMeshIsItsSolidAndCoversThePixelsItsShapeDraws) {
   for (int s = 1; s <= kMeshShapes; ++s) {
     SCOPED_TRACE("shape " + std::to_string(s));
     ExpectOnTheSurfaceFacingOut(s);
-    EXPECT_NEAR(Volume(ShapeMeshOf(s)), volumes[static_cast<std::size_t>(lib.shapes[static_cast<std::size_t>(s)].family)], 2e-3);
+    EXPECT_NEAR(Volume(ShapeMeshOf(s)),
+                volumes[static_cast<std::size_t>(lib.shapes[static_cast<std::size_t>(s)].family)],
+                2e-3);
     ExpectTheShapesPixels(s);
   }
 }

@@ -1,12 +1,13 @@
 // The .vox format: written and read back, read from files made here by hand, damaged files
 // refused with a reason, and voxels brought in as blocks.
 
+#include "kubrant/exchange/vox.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "kubrant/exchange/shape_meshes.h"
-#include "kubrant/exchange/vox.h"
 #include "tests/exchange/exchange_fixture.h"
 
 namespace kubrant::exchange {
@@ -27,7 +28,9 @@ class VoxFile {
   VoxFile& Voxels(const std::vector<Voxel>& voxels) {
     std::string c;
     Int(c, static_cast<std::uint32_t>(voxels.size()));
-    for (const Voxel& v : voxels) c += {static_cast<char>(v.x), static_cast<char>(v.y), static_cast<char>(v.z), static_cast<char>(v.colour)};
+    for (const Voxel& v : voxels)
+      c += {static_cast<char>(v.x), static_cast<char>(v.y), static_cast<char>(v.z),
+            static_cast<char>(v.colour)};
     children_ += Chunk("XYZI", c);
     return *this;
   }
@@ -79,7 +82,9 @@ TEST(Vox, WrittenAndReadBackGivesTheSameVoxelsAndPalette) {
   EXPECT_EQ(in.sizeY, 18 * 4);
   EXPECT_EQ(in.sizeZ, 11 * 4);
   EXPECT_EQ(in.voxels, out.voxels);
-  for (int i = 1; i < 256; ++i) EXPECT_EQ(in.palette[static_cast<std::size_t>(i)], out.palette[static_cast<std::size_t>(i)]) << i;
+  for (int i = 1; i < 256; ++i)
+    EXPECT_EQ(in.palette[static_cast<std::size_t>(i)], out.palette[static_cast<std::size_t>(i)])
+        << i;
   EXPECT_EQ(in.models, 1);
 }
 
@@ -91,15 +96,19 @@ TEST(Vox, EachCellBecomesVoxelsFilledFromItsShape) {
   ASSERT_EQ(cube.voxels.size(), static_cast<std::size_t>(n * n * n));
   for (const Voxel& v : cube.voxels) {
     // The grid's x, depth and height are the file's x, y and z.
-    ASSERT_TRUE(v.x >= 2 * n && v.x < 3 * n && v.y >= 3 * n && v.y < 4 * n && v.z >= n && v.z < 2 * n);
+    ASSERT_TRUE(v.x >= 2 * n && v.x < 3 * n && v.y >= 3 * n && v.y < 4 * n && v.z >= n &&
+                v.z < 2 * n);
     const int i = v.x - 2 * n, depth = v.y - 3 * n, up = v.z - n;
     // The nearest face decides: the top (Z, colour 9) for the top layer, the front and the left
     // side, lit from the upper left (Y, 3), and the right side (X, 1) for the layers above the
     // bottom one (where two faces are as near, the top goes first, then the front and back).
     int expected = 0;
-    if (up == n - 1) expected = 9;
-    else if (up > 0 && (depth == 0 || (i == 0 && depth < n - 1))) expected = 3;
-    else if (up > 0 && i == n - 1) expected = 1;
+    if (up == n - 1)
+      expected = 9;
+    else if (up > 0 && (depth == 0 || (i == 0 && depth < n - 1)))
+      expected = 3;
+    else if (up > 0 && i == n - 1)
+      expected = 1;
     if (expected != 0) {
       EXPECT_EQ(v.colour, expected + 1) << i << "," << depth << "," << up;
     }
@@ -114,7 +123,9 @@ TEST(Vox, EachCellBecomesVoxelsFilledFromItsShape) {
       const MeshVertex& a = mesh.vertices[t.a];
       const MeshVertex& b = mesh.vertices[t.b];
       const MeshVertex& c = mesh.vertices[t.c];
-      volume += (a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+      volume += (a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) +
+                 a.z * (b.x * c.y - b.y * c.x)) /
+                6;
     }
     const double filled = static_cast<double>(VoxelsOf(Export(one), n).voxels.size()) / (n * n * n);
     EXPECT_NEAR(filled, volume, 0.12) << "shape " << s;
@@ -140,7 +151,8 @@ TEST(Vox, GlyphPixelsTakeTheGlyphsColour) {
 
 TEST(Vox, AFileMadeFromAVoxelListComesInAsTheExpectedModel) {
   // Palette 1..3: colours that three block colours show exactly.
-  const std::vector<platform::Rgb> palette{BlockColourShown(17), BlockColourShown(9), BlockColourShown(2)};
+  const std::vector<platform::Rgb> palette{BlockColourShown(17), BlockColourShown(9),
+                                           BlockColourShown(2)};
   const std::vector<Voxel> voxels{{0, 0, 0, 1}, {3, 5, 0, 2}, {17, 17, 10, 3}, {4, 2, 7, 1}};
   const std::string bytes = VoxFile().Size(20, 20, 12).Voxels(voxels).Palette(palette).Bytes();
   ImportReport report;
@@ -172,7 +184,8 @@ TEST(Vox, WithoutAPaletteTheFormatsOwnIsUsed) {
   EXPECT_EQ(vox.palette[216], (std::array<std::uint8_t, 4>{238, 0, 0, 255}));
   EXPECT_EQ(vox.palette[255], (std::array<std::uint8_t, 4>{17, 17, 17, 255}));
   const model::Model m = ImportVox(vox, false);
-  EXPECT_EQ(model::CellAt(m, 0, 0, 0).blockColour, model::FirstColour(NearestColourNumber({255, 255, 255})));
+  EXPECT_EQ(model::CellAt(m, 0, 0, 0).blockColour,
+            model::FirstColour(NearestColourNumber({255, 255, 255})));
 }
 
 TEST(Vox, ModelsLargerThanTheGridAreRefusedUnlessFitted) {
@@ -180,7 +193,9 @@ TEST(Vox, ModelsLargerThanTheGridAreRefusedUnlessFitted) {
   std::vector<Voxel> voxels;
   for (int z = 0; z < 20; ++z)
     for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 36; ++x) voxels.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(z), 1});
+      for (int x = 0; x < 36; ++x)
+        voxels.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                          static_cast<std::uint8_t>(z), 1});
   // A lone voxel in a cell of its own: not the majority of it.
   voxels.push_back({39, 0, 0, 1});
   const VoxModel vox = DecodeVox(VoxFile().Size(40, 40, 20).Voxels(voxels).Bytes());
@@ -204,7 +219,8 @@ TEST(Vox, ModelsLargerThanTheGridAreRefusedUnlessFitted) {
 }
 
 TEST(Vox, ModelsAwayFromTheCornerAreMovedWhenThatMakesThemFit) {
-  const VoxModel vox = DecodeVox(VoxFile().Size(100, 100, 100).Voxels({{90, 80, 70, 1}, {91, 80, 70, 1}}).Bytes());
+  const VoxModel vox =
+      DecodeVox(VoxFile().Size(100, 100, 100).Voxels({{90, 80, 70, 1}, {91, 80, 70, 1}}).Bytes());
   ImportReport report;
   const model::Model m = ImportVox(vox, false, &report);
   EXPECT_TRUE(report.moved);
@@ -240,13 +256,19 @@ TEST(Vox, DamagedFilesAreRefusedWithTheReason) {
       DecodeVox(c.bytes);
       ADD_FAILURE() << "accepted a damaged file, expected: " << c.reason;
     } catch (const VoxError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what() << " / " << c.reason;
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+          << e.what() << " / " << c.reason;
     }
   }
 }
 
 TEST(Vox, FilesWithMoreModelsGiveTheFirst) {
-  const std::string bytes = VoxFile().Size(2, 2, 2).Voxels({{0, 0, 0, 1}}).Size(3, 3, 3).Voxels({{2, 2, 2, 1}, {1, 1, 1, 1}}).Bytes();
+  const std::string bytes = VoxFile()
+                                .Size(2, 2, 2)
+                                .Voxels({{0, 0, 0, 1}})
+                                .Size(3, 3, 3)
+                                .Voxels({{2, 2, 2, 1}, {1, 1, 1, 1}})
+                                .Bytes();
   const VoxModel vox = DecodeVox(bytes);
   EXPECT_EQ(vox.models, 2);
   EXPECT_EQ(vox.sizeX, 2);

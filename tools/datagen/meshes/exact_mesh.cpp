@@ -268,7 +268,7 @@ QPoint Centre(const Polygon& poly) {
 }
 
 struct Piece {
-  Polygon poly;           // counter-clockwise about normal
+  Polygon poly;                 // counter-clockwise about normal
   std::array<Int, 3> normal{};  // outward
 };
 
@@ -456,8 +456,10 @@ ExactSolid Exact(const shapes::Solid& solid) {
 ExactMesh BoundaryMesh(const ExactSolid& solid) {
   std::vector<PartRef> parts;
   for (std::size_t c = 0; c < solid.components.size(); ++c) {
-    for (const ExactPart& p : solid.components[c].add) parts.push_back({&p, static_cast<int>(c), false});
-    for (const ExactPart& p : solid.components[c].cut) parts.push_back({&p, static_cast<int>(c), true});
+    for (const ExactPart& p : solid.components[c].add)
+      parts.push_back({&p, static_cast<int>(c), false});
+    for (const ExactPart& p : solid.components[c].cut)
+      parts.push_back({&p, static_cast<int>(c), true});
   }
   std::vector<FaceRef> faces;
   std::map<GridPlane, std::vector<std::size_t>> facesOfPlane;  // unoriented plane -> faces
@@ -474,7 +476,8 @@ ExactMesh BoundaryMesh(const ExactSolid& solid) {
     const GridPlane& plane = own.planes[static_cast<std::size_t>(faces[f].plane)];
     const std::array<Int, 3> n = NormalOf(plane);
     Polygon poly;
-    for (const GridPoint& g : own.faces[static_cast<std::size_t>(faces[f].plane)]) poly.push_back(ToQ(g));
+    for (const GridPoint& g : own.faces[static_cast<std::size_t>(faces[f].plane)])
+      poly.push_back(ToQ(g));
     std::vector<Polygon> current{poly};
     for (std::size_t q = 0; q < parts.size(); ++q) {
       if (static_cast<int>(q) == faces[f].part || !BoxesMeet(own, *parts[q].part)) continue;
@@ -555,9 +558,12 @@ ExactMesh BoundaryMesh(const ExactSolid& solid) {
         if (id == a || id == b) continue;
         bool near = true;
         for (int k = 0; k < 3 && near; ++k) {
-          const double lo = std::min(pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)]) - 1e-6;
-          const double hi = std::max(pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)]) + 1e-6;
-          near = approx[v][static_cast<std::size_t>(k)] >= lo && approx[v][static_cast<std::size_t>(k)] <= hi;
+          const double lo =
+              std::min(pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)]) - 1e-6;
+          const double hi =
+              std::max(pa[static_cast<std::size_t>(k)], pb[static_cast<std::size_t>(k)]) + 1e-6;
+          near = approx[v][static_cast<std::size_t>(k)] >= lo &&
+                 approx[v][static_cast<std::size_t>(k)] <= hi;
         }
         if (!near) continue;
         const QPoint& qv = mesh.vertices[v];
@@ -588,21 +594,22 @@ ExactMesh BoundaryMesh(const ExactSolid& solid) {
     }
     if (from < m) {
       for (std::size_t k = 1; k + 1 < m; ++k) {
-        mesh.triangles.push_back(
-            {{ids[from], ids[(from + k) % m], ids[(from + k + 1) % m]}, n});
+        mesh.triangles.push_back({{ids[from], ids[(from + k) % m], ids[(from + k + 1) % m]}, n});
       }
     } else {
       Polygon poly;
       for (int id : ids) poly.push_back(mesh.vertices[static_cast<std::size_t>(id)]);
       const int c = vertex(Centre(poly));
-      for (std::size_t k = 0; k < m; ++k) mesh.triangles.push_back({{c, ids[k], ids[(k + 1) % m]}, n});
+      for (std::size_t k = 0; k < m; ++k)
+        mesh.triangles.push_back({{c, ids[k], ids[(k + 1) % m]}, n});
     }
   }
 
   // Closed and consistently oriented: every edge is met once in each direction.
   std::map<std::pair<int, int>, int> edges;
   for (const ExactTriangle& t : mesh.triangles) {
-    for (int k = 0; k < 3; ++k) ++edges[{t.v[static_cast<std::size_t>(k)], t.v[static_cast<std::size_t>((k + 1) % 3)]}];
+    for (int k = 0; k < 3; ++k)
+      ++edges[{t.v[static_cast<std::size_t>(k)], t.v[static_cast<std::size_t>((k + 1) % 3)]}];
   }
   for (const auto& [e, count] : edges) {
     auto twin = edges.find({e.second, e.first});

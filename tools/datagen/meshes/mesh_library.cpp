@@ -31,7 +31,8 @@ double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
 int Parity(const std::array<int, 3>& axis) {
   int inversions = 0;
   for (int i = 0; i < 3; ++i)
-    for (int j = i + 1; j < 3; ++j) inversions += axis[static_cast<std::size_t>(i)] > axis[static_cast<std::size_t>(j)];
+    for (int j = i + 1; j < 3; ++j)
+      inversions += axis[static_cast<std::size_t>(i)] > axis[static_cast<std::size_t>(j)];
   return inversions % 2;
 }
 
@@ -84,7 +85,8 @@ void FindEdges(ShapeMeshData& mesh, shapes::Edges mode) {
   std::map<std::pair<int, int>, std::vector<int>> directed;
   for (std::size_t t = 0; t < mesh.triangles.size(); ++t) {
     const auto& v = mesh.triangles[t].v;
-    for (std::size_t k = 0; k < 3; ++k) directed[{v[k], v[(k + 1) % 3]}].push_back(static_cast<int>(t));
+    for (std::size_t k = 0; k < 3; ++k)
+      directed[{v[k], v[(k + 1) % 3]}].push_back(static_cast<int>(t));
   }
   const double crease = std::cos(kCreaseDegrees * 3.14159265358979323846 / 180.0);
   const double viewerLength = std::sqrt(Dot(kToViewer, kToViewer));
@@ -265,8 +267,8 @@ std::vector<ShapeMeshData> BuildShapeMeshes(const shapes::Library& lib) {
 
 std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
   static const char* const kFields[] = {"Field::X", "Field::Y", "Field::Z"};
-  static const char* const kFaces[] = {"CellFace::Left",  "CellFace::Right", "CellFace::Bottom",
-                                       "CellFace::Top",   "CellFace::Front", "CellFace::Back",
+  static const char* const kFaces[] = {"CellFace::Left", "CellFace::Right", "CellFace::Bottom",
+                                       "CellFace::Top",  "CellFace::Front", "CellFace::Back",
                                        "CellFace::None"};
   std::string vertices, triangles, edges, shapes;
   std::size_t nv = 0, nt = 0, ne = 0;
@@ -277,7 +279,8 @@ std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
     }
     for (const ShapeTriangle& t : m.triangles) {
       triangles += "    {" + std::to_string(t.v[0]) + ", " + std::to_string(t.v[1]) + ", " +
-                   std::to_string(t.v[2]) + ", " + kFields[t.field] + ", " + kFaces[t.face] + "},\n";
+                   std::to_string(t.v[2]) + ", " + kFields[t.field] + ", " + kFaces[t.face] +
+                   "},\n";
     }
     for (const ShapeEdge& e : m.edges) {
       edges += "    {" + std::to_string(e.a) + ", " + std::to_string(e.b) + ", " +
@@ -300,9 +303,10 @@ std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
   out += "// Made by kubrant-datagen meshes from the shape source. Do not edit.\n";
   out += "#include \"kubrant/exchange/shape_meshes.h\"\n\n";
   out += "namespace kubrant::exchange {\nnamespace {\n\n";
-  out += "struct Record {\n  std::uint32_t vertexFirst, vertexCount, triangleFirst, triangleCount,"
-         " edgeFirst, edgeCount;\n  std::array<std::uint16_t, kCellFaces> regions;\n"
-         "  std::uint8_t fullFaces;\n};\n\n";
+  out +=
+      "struct Record {\n  std::uint32_t vertexFirst, vertexCount, triangleFirst, triangleCount,"
+      " edgeFirst, edgeCount;\n  std::array<std::uint16_t, kCellFaces> regions;\n"
+      "  std::uint8_t fullFaces;\n};\n\n";
   out += "constexpr MeshVertex kVertices[] = {\n" + vertices + "};\n\n";
   out += "constexpr MeshTriangle kTriangles[] = {\n" + triangles + "};\n\n";
   out += "constexpr MeshEdge kEdges[] = {\n" + edges + "};\n\n";
@@ -313,7 +317,8 @@ std::string MeshSource(const std::vector<ShapeMeshData>& meshes) {
   out += "  const Record& r = kShapes[shape];\n";
   out += "  return {std::span(kVertices).subspan(r.vertexFirst, r.vertexCount),\n";
   out += "          std::span(kTriangles).subspan(r.triangleFirst, r.triangleCount),\n";
-  out += "          std::span(kEdges).subspan(r.edgeFirst, r.edgeCount), r.regions, r.fullFaces};\n";
+  out +=
+      "          std::span(kEdges).subspan(r.edgeFirst, r.edgeCount), r.regions, r.fullFaces};\n";
   out += "}\n\n}  // namespace kubrant::exchange\n";
   return out;
 }

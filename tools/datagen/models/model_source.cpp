@@ -18,7 +18,8 @@ int Number(const std::string& s, int lo, int hi, int line) {
   int v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) {
-    Fail(line, "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " + s);
+    Fail(line,
+         "expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) + ": " + s);
   }
   return v;
 }
@@ -54,7 +55,9 @@ ExampleModel ReadExample(const shapes::Library& lib, const std::string& text) {
     }
     const bool fill = t[0] == "fill";
     if ((t[0] != "block" && !fill) || t.size() < (fill ? 9u : 6u) || t.size() > (fill ? 9u : 7u)) {
-      Fail(line, "expected background N, block X Y Z SOLID[:I] COLOUR[:A] [GLYPH] or fill X0 Y0 Z0 X1 Y1 Z1 SOLID[:I] COLOUR[:A]");
+      Fail(line,
+           "expected background N, block X Y Z SOLID[:I] COLOUR[:A] [GLYPH] or fill X0 Y0 Z0 X1 Y1 "
+           "Z1 SOLID[:I] COLOUR[:A]");
     }
     const std::size_t corners = fill ? 6 : 3;
     std::vector<int> at;
@@ -68,20 +71,25 @@ ExampleModel ReadExample(const shapes::Library& lib, const std::string& text) {
     }
     if (family < 0) Fail(line, "no solid named " + solid);
     auto shape = number.find({family, orientation});
-    if (shape == number.end()) Fail(line, solid + " has no orientation " + std::to_string(orientation));
+    if (shape == number.end())
+      Fail(line, solid + " has no orientation " + std::to_string(orientation));
     const auto [colourText, arrangement] = Split(t[2 + corners], 5, line);
-    const int colour = model::FirstColour(Number(colourText, 1, model::kColourNumbers, line)) + arrangement;
+    const int colour =
+        model::FirstColour(Number(colourText, 1, model::kColourNumbers, line)) + arrangement;
     int code = shape->second;
     if (!fill && t.size() == 7) {
       const std::string& g = t[6];
-      if (g.size() != 1 || g[0] < '!' || g[0] > '~') Fail(line, "a glyph is one printable character");
+      if (g.size() != 1 || g[0] < '!' || g[0] > '~')
+        Fail(line, "a glyph is one printable character");
       code = code * 1000 + g[0] + 118;
-      if (code > INT16_MAX) Fail(line, "shape " + std::to_string(shape->second) + " cannot carry a glyph");
+      if (code > INT16_MAX)
+        Fail(line, "shape " + std::to_string(shape->second) + " cannot carry a glyph");
     }
     for (int z = at[2]; z <= at[5]; ++z)
       for (int y = at[1]; y <= at[4]; ++y)
         for (int x = at[0]; x <= at[3]; ++x)
-          model::WriteCell(out.model, x, y, z, {static_cast<std::int16_t>(code), static_cast<std::int16_t>(colour)});
+          model::WriteCell(out.model, x, y, z,
+                           {static_cast<std::int16_t>(code), static_cast<std::int16_t>(colour)});
   }
   return out;
 }
