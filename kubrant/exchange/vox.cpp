@@ -304,39 +304,79 @@ std::string VoxBytes(const ExportModel& m, int voxelsPerCell) {
   return EncodeVox(VoxelsOf(m, voxelsPerCell));
 }
 
-platform::Rgb BlockColourShown(int n) {
-  // A cube's side, front and top in the editor's view cover 50, 120 and 60 pixels.
-  static constexpr double kArea[3] = {50, 120, 60};
-  const auto rgb = EditorColours(0);
-  const auto faces = FieldColours(model::FirstColour(std::clamp(n, 1, model::kColourNumbers)));
-  double sum[3] = {0, 0, 0};
-  for (std::size_t f = 0; f < 3; ++f) {
-    const platform::Rgb& c = rgb[faces[f]];
-    sum[0] += kArea[f] * ToLinear(c.r);
-    sum[1] += kArea[f] * ToLinear(c.g);
-    sum[2] += kArea[f] * ToLinear(c.b);
-  }
-  const double total = kArea[0] + kArea[1] + kArea[2];
-  return {FromLinear(sum[0] / total), FromLinear(sum[1] / total), FromLinear(sum[2] / total)};
+namespace {
+
+// A colour in the CIE L*a*b* space, where distances follow how different colours look (in plain
+// RGB, yellow comes out nearer to white than light grey does).
+struct Lab {
+  double l, a, b;
+};
+
+Lab ToLab(const platform::Rgb& c) {
+  const double r = ToLinear(c.r), g = ToLinear(c.g), b = ToLinear(c.b);
+  // sRGB to XYZ, each relative to the D65 white.
+  const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+  auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+  return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
-int NearestColourNumber(const platform::Rgb& rgb) {
+double ColourDistance(const platform::Rgb& p, const platform::Rgb& q) {
+  const Lab a = ToLab(p), b = ToLab(q);
+  return (a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b);
+}
+
+// The screen colours of the X, Y and Z faces (side, front, top) of each colour number's cube.
+const std::array<std::array<platform::Rgb, 3>, model::kColourNumbers + 1>& CubeFaces() {
+  static const auto faces = [] {
+    std::array<std::array<platform::Rgb, 3>, model::kColourNumbers + 1> f{};
+    const auto rgb = EditorColours(0);
+    for (int n = 1; n <= model::kColourNumbers; ++n) {
+      const auto fields = FieldColours(model::FirstColour(n));
+      for (std::size_t k = 0; k < 3; ++k) f[static_cast<std::size_t>(n)][k] = rgb[fields[k]];
+    }
+    return f;
+  }();
+  return faces;
+}
+
+constexpr std::size_t kFront = static_cast<std::size_t>(Field::Y);
+// A squared distance of 30 in L*a*b*: colours that no one would take for each other.
+constexpr double kPlainlyOther = 30.0 * 30.0;
+
+}  // namespace
+
+platform::Rgb FrontColourShown(int n) {
+  return CubeFaces()[static_cast<std::size_t>(std::clamp(n, 1, model::kColourNumbers))][kFront];
+}
+
+int NearestColourNumber(const std::vector<ColourCount>& cell) {
   int best = 1;
-  double bestDistance = std::numeric_limits<double>::infinity();
+  double bestFaces = std::numeric_limits<double>::infinity();
+  double bestFront = bestFaces;
   for (int n = 1; n <= model::kColourNumbers; ++n) {
-    const platform::Rgb c = BlockColourShown(n);
-    // Red and blue weighed by how red the pair is, as the eye weighs them.
-    const double meanRed = (c.r + rgb.r) / 2.0;
-    const double dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
-    const double d =
-        (2 + meanRed / 256) * dr * dr + 4 * dg * dg + (2 + (255 - meanRed) / 256) * db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
+    const auto& faces = CubeFaces()[static_cast<std::size_t>(n)];
+    double onFaces = 0, onFront = 0;
+    for (const ColourCount& c : cell) {
+      // Held at a distance where colours plainly differ anyway, so a few voxels of another
+      // colour (a glyph's ink) cannot outvote the many that show the block's faces.
+      const double nearest = std::min({ColourDistance(c.rgb, faces[0]),
+                                       ColourDistance(c.rgb, faces[1]),
+                                       ColourDistance(c.rgb, faces[2]), kPlainlyOther});
+      onFaces += c.count * nearest;
+      onFront += c.count * ColourDistance(c.rgb, faces[kFront]);
+    }
+    if (onFaces < bestFaces || (onFaces == bestFaces && onFront < bestFront)) {
       best = n;
+      bestFaces = onFaces;
+      bestFront = onFront;
     }
   }
   return best;
 }
+
+int NearestColourNumber(const platform::Rgb& rgb) { return NearestColourNumber({{rgb, 1}}); }
 
 model::Model ImportVox(const VoxModel& vox, bool fit, ImportReport* report) {
   ImportReport r;
@@ -386,33 +426,28 @@ model::Model ImportVox(const VoxModel& vox, bool fit, ImportReport* report) {
   r.cellsPerVoxel = k;
   r.moved = moved;
 
-  // The colour number of each palette index, and the votes of each cell.
-  std::array<int, 256> number{};
-  for (int i = 1; i < 256; ++i) {
-    const auto& c = vox.palette[static_cast<std::size_t>(i)];
-    number[static_cast<std::size_t>(i)] = NearestColourNumber({c[0], c[1], c[2]});
-  }
+  // How many voxels of each palette index fall in each cell.
   std::map<std::size_t, std::map<int, int>> votes;
   for (const Voxel& v : vox.voxels) {
     const int p[3] = {v.x, v.y, v.z};
     int c[3];
     for (int a = 0; a < 3; ++a) c[a] = (moved ? p[a] - lo[a] : p[a]) / k;
-    ++votes[model::ModelGrid::Index(c[0], c[2], c[1])][number[v.colour]];
+    ++votes[model::ModelGrid::Index(c[0], c[2], c[1])][v.colour];
   }
   const int majority = k * k * k / 2;
   for (const auto& [cell, counts] : votes) {
-    int filled = 0, colour = 0, most = 0;
-    for (const auto& [n, count] : counts) {
+    int filled = 0;
+    std::vector<ColourCount> colours;
+    for (const auto& [index, count] : counts) {
       filled += count;
-      if (count > most) {
-        most = count;
-        colour = n;
-      }
+      const auto& c = vox.palette[static_cast<std::size_t>(index)];
+      colours.push_back({{c[0], c[1], c[2]}, count});
     }
     if (k > 1 && filled <= majority) continue;
     const int x = static_cast<int>(cell % model::kGridWidth);
     const int y = static_cast<int>((cell / model::kGridWidth) % model::kGridHeight);
     const int z = static_cast<int>(cell / (model::kGridWidth * model::kGridHeight));
+    const int colour = NearestColourNumber(colours);
     model::WriteCell(out, x, y, z, {1, static_cast<std::int16_t>(model::FirstColour(colour))});
   }
   if (report) *report = r;

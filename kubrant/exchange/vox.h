@@ -55,10 +55,21 @@ VoxModel DecodeVox(std::string_view bytes);
 VoxModel VoxelsOf(const ExportModel& m, int voxelsPerCell = kDefaultVoxelsPerCell);
 std::string VoxBytes(const ExportModel& m, int voxelsPerCell = kDefaultVoxelsPerCell);
 
-// The colour a block colour number (1..24) shows as a cube in the editor's view, its three faces
-// mixed by the area each covers; and the colour number that shows nearest to a colour.
-platform::Rgb BlockColourShown(int colourNumber);
+// How many voxels of a cell have one colour.
+struct ColourCount {
+  platform::Rgb rgb;
+  int count = 0;
+};
+
+// The colour number (1..24) whose cube shows a cell of voxels best: first, every voxel as near as
+// can be to one of the cube's three face colours (so a cell exported from a block comes back in
+// that block's colour), then as near as can be to its front face, the face it is seen by (so a
+// cell of one colour becomes a block that looks that colour), then the lower number. Mixing the
+// faces instead would take grey for a block of red, green and blue faces.
+int NearestColourNumber(const std::vector<ColourCount>& cell);
 int NearestColourNumber(const platform::Rgb& rgb);
+// The screen colour of the front face of a colour number's cube.
+platform::Rgb FrontColourShown(int colourNumber);
 
 struct ImportReport {
   int cellsPerVoxel = 1;  // voxels along each side of a cell when scaled down (1: not)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "kubrant/exchange/colours.h"
 #include "kubrant/exchange/shape_meshes.h"
 #include "tests/exchange/exchange_fixture.h"
 
@@ -150,9 +151,9 @@ TEST(Vox, GlyphPixelsTakeTheGlyphsColour) {
 }
 
 TEST(Vox, AFileMadeFromAVoxelListComesInAsTheExpectedModel) {
-  // Palette 1..3: colours that three block colours show exactly.
-  const std::vector<platform::Rgb> palette{BlockColourShown(17), BlockColourShown(9),
-                                           BlockColourShown(2)};
+  // Palette 1..3: the front faces of three block colours, each the lowest number with that front.
+  const std::vector<platform::Rgb> palette{FrontColourShown(17), FrontColourShown(9),
+                                           FrontColourShown(2)};
   const std::vector<Voxel> voxels{{0, 0, 0, 1}, {3, 5, 0, 2}, {17, 17, 10, 3}, {4, 2, 7, 1}};
   const std::string bytes = VoxFile().Size(20, 20, 12).Voxels(voxels).Palette(palette).Bytes();
   ImportReport report;
@@ -174,6 +175,42 @@ TEST(Vox, AFileMadeFromAVoxelListComesInAsTheExpectedModel) {
     EXPECT_EQ(c.blockColour, model::FirstColour(e.colourNumber));
   }
   EXPECT_EQ(m.counts.ColumnCounts[4][2], 1);
+}
+
+TEST(Vox, BlocksExportedAndBroughtBackKeepTheirColours) {
+  // Every colour number as a cube in a row of its own, lettered too (the glyph's ink must not
+  // outvote the faces); eight voxels a side, scaled back down.
+  model::Model m;
+  for (int n = 1; n <= model::kColourNumbers; ++n) {
+    const int code = n % 2 == 0 ? testing::kCube : 1000 * testing::kCube + 150 + 'W' - 32;
+    PutBlock(m, (n - 1) % model::kGridWidth, 0, 2 * ((n - 1) / model::kGridWidth), code,
+             model::FirstColour(n));
+  }
+  const model::Model back = ImportVox(VoxelsOf(Export(m), 8), true);
+  for (int n = 1; n <= model::kColourNumbers; ++n) {
+    const model::Cell c =
+        model::CellAt(back, (n - 1) % model::kGridWidth, 0, 2 * ((n - 1) / model::kGridWidth));
+    EXPECT_EQ(c.blockColour, model::FirstColour(n)) << "colour number " << n;
+  }
+}
+
+TEST(Vox, AOneColourVoxelBecomesABlockThatLooksThatColour) {
+  // The block's front face shows the colour, or the screen colour nearest to it (mixing the faces
+  // would take the block of blue, red and green faces for grey).
+  const struct {
+    platform::Rgb rgb;
+    int front;  // screen colour of the block's front face
+  } cases[] = {
+      {{170, 170, 170}, 7},  // light grey
+      {{255, 255, 255}, 7},  // no block has a white front: light grey is the nearest
+      {{255, 0, 0}, 4},      // red
+      {{0, 170, 0}, 2},      // green
+  };
+  for (const auto& c : cases) {
+    const int n = NearestColourNumber(c.rgb);
+    EXPECT_EQ(FieldColours(model::FirstColour(n))[1], c.front)
+        << int{c.rgb.r} << "," << int{c.rgb.g} << "," << int{c.rgb.b} << " gave colour number " << n;
+  }
 }
 
 TEST(Vox, WithoutAPaletteTheFormatsOwnIsUsed) {
