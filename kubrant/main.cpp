@@ -8,7 +8,11 @@
 
 #include "kubrant/shell/run.h"
 #include "kubrant/toolkit/platform/frontends/headless/headless_frontend.h"
+#ifdef __EMSCRIPTEN__
+#include "kubrant/toolkit/platform/frontends/web/web_frontend.h"
+#else
 #include "kubrant/toolkit/platform/frontends/sdl/sdl_frontend.h"
+#endif
 #include "kubrant/toolkit/platform/run_program.h"
 #include "kubrant/toolkit/platform/script.h"
 
@@ -24,9 +28,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<Frontend> frontend;
     if (settings.video == "headless") {
       frontend = std::make_unique<HeadlessFrontend>(settings);
+#ifdef __EMSCRIPTEN__
+    } else if (settings.video == "web") {
+      frontend = std::make_unique<WebFrontend>(settings);
+#else
     } else if (settings.video == "sdl" || settings.video.empty()) {
       frontend = SdlFrontend::Create(settings);
       if (!frontend) return 1;  // Create has said why
+#endif
     } else {
       std::fprintf(stderr, "kubrant: KUBRANT_VIDEO must be sdl or headless, not \"%s\"\n",
                    settings.video.c_str());
