@@ -1,0 +1,113 @@
+// Drive C: of the page lives in the browser's storage: a saved model is there after a reload
+// and loads as it loads headless; an uploaded model is on the drive; a print comes out as the
+// window's does, .PRN and page pictures; the drive's files download as they are.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import {
+  canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, scratch,
+  startBrowser, titleShown,
+} from "./support.mjs";
+
+const PAST_TITLE = "key a\nkey a\n";
+const THREE_BLOCKS = "key Enter Right Enter PgUp Enter\n";
+const CLEAR_NAME = "key Del Del Del Del Del Del Del Del\n";
+// F9, SAVE MODEL, the name over the field, Enter, then the menu closed.
+const saveAs = (name) => `key F9 Down Enter\n${CLEAR_NAME}type ${name}\nkey Enter Esc\n`;
+// F9, LOAD MODEL, the picker's first entry.
+const LOAD_FIRST = "key F9 Enter Enter\n";
+
+let session;
+const folders = [];
+before(async () => { session = await startBrowser(); });
+after(async () => {
+  await session?.stop();
+  for (const folder of folders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+function headless(script, drive) {
+  const run = runHeadless(script, drive);
+  if (!folders.includes(run.drive)) folders.push(run.drive);
+  return run;
+}
+
+const driveFile = (page, name) =>
+  page.evaluate((file) => Array.from(Module.FS.readFile("/c/" + file)), name).then((bytes) => Uint8Array.from(bytes));
+
+async function expectHeadlessPicture(page, run) {
+  const canvas = await canvasPixels(page);
+  assert.deepEqual(compareWithHeadless(canvas, await decodePng(page, run.png), run.dump), []);
+}
+
+test("a saved model is on drive C: after a reload and loads as it does headless", async () => {
+  const saving = PAST_TITLE + THREE_BLOCKS + saveAs("ROBOT");
+  const saved = headless(saving);
+  const page = await openPage(session);
+  await play(page, saving);
+  await page.evaluate(() => kubrant.storage.settled());
+  assert.deepEqual(await driveFile(page, "ROBOT.KBR"), new Uint8Array(fs.readFileSync(path.join(saved.drive, "ROBOT.KBR"))));
+
+  await page.reload();
+  await titleShown(page);
+  assert.ok((await page.evaluate(() => kubrant.driveFiles().map((f) => f.name))).includes("ROBOT.KBR"));
+  await play(page, PAST_TITLE + LOAD_FIRST);
+  await expectHeadlessPicture(page, headless(PAST_TITLE + LOAD_FIRST, saved.drive));
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test("an uploaded model lands on drive C: under a DOS name and loads", async () => {
+  const made = headless(PAST_TITLE + "key Enter Up Enter Up Enter\n" + saveAs("TOWER"));
+  const upload = path.join(scratch("upload"), "my tower.kbr");
+  folders.push(path.dirname(upload));
+  fs.copyFileSync(path.join(made.drive, "TOWER.KBR"), upload);
+
+  const page = await openPage(session);
+  await page.evaluate(() => Promise.all(kubrant.driveFiles().map((f) => Module.FS.unlink(f.path))));
+  await (await page.$("#upload")).uploadFile(upload);
+  await page.waitForFunction(() => kubrant.driveFiles().some((f) => f.name === "MYTOWER.KBR"));
+  await page.evaluate(() => kubrant.storage.settled());
+  assert.deepEqual(await driveFile(page, "MYTOWER.KBR"), new Uint8Array(fs.readFileSync(upload)));
+
+  const drive = scratch("tower");
+  folders.push(drive);
+  fs.copyFileSync(upload, path.join(drive, "MYTOWER.KBR"));
+  await play(page, PAST_TITLE + LOAD_FIRST);
+  await expectHeadlessPicture(page, headless(PAST_TITLE + LOAD_FIRST, drive));
+  await page.close();
+});
+
+test("a print is on drive C: as .PRN and page picture, and both download", async () => {
+  const printing = PAST_TITLE + THREE_BLOCKS + "key F8 Enter Down Down Enter Down Down Enter\n";
+  const printed = headless(printing);
+  const page = await openPage(session);
+  await page.evaluate(() => Promise.all(kubrant.driveFiles().map((f) => Module.FS.unlink(f.path))));
+  await play(page, printing);
+  await page.evaluate(() => kubrant.storage.settled());
+  const names = await page.evaluate(() => kubrant.driveFiles().map((f) => f.name));
+  assert.deepEqual(names.sort(), ["PRINT001-1.png", "PRINT001.PRN"]);
+  const prn = fs.readFileSync(path.join(printed.drive, "PRINT001.PRN"));
+  assert.deepEqual(await driveFile(page, "PRINT001.PRN"), new Uint8Array(prn));
+
+  // The page picture shows what the window's print shows (the two builds encode PNG apart).
+  const ours = await decodePng(page, await driveFile(page, "PRINT001-1.png"));
+  const theirs = await decodePng(page, fs.readFileSync(path.join(printed.drive, "PRINT001-1.png")));
+  assert.equal(ours.width, theirs.width);
+  assert.equal(ours.height, theirs.height);
+  assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(theirs.rgba)), "the page pictures differ");
+
+  // Downloads from the drive's list are the files' bytes.
+  const downloads = scratch("downloads");
+  folders.push(downloads);
+  const cdp = await session.browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  for (const name of names) {
+    const link = await page.waitForSelector(`#files a[title="Download ${name}"]`);
+    await link.click();
+    const file = path.join(downloads, name);
+    for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
+    assert.deepEqual(new Uint8Array(fs.readFileSync(file)), await driveFile(page, name), name);
+  }
+  await page.close();
+});
