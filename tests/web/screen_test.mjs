@@ -6,8 +6,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import {
-  DEMO, canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, settled,
-  startBrowser,
+  DEMO, canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, startBrowser,
 } from "./support.mjs";
 
 let session;
@@ -55,12 +54,13 @@ test("an idle page does no work", async () => {
 });
 
 test("a picture of the editor in the browser", async () => {
-  const page = await openPage(session, { width: 1000, height: 640 });
+  const page = await openPage(session, { width: 1120, height: 640 });
   const model = "key a\nkey a\n" +
     "key Enter Right Enter Right Enter Up Enter Left Enter Left Enter PgUp Enter Right Enter\n" +
-    "key Right Right Right Enter\ntype KUBRANT\n";
+    "key Right Right Right Enter\ntype KUBRANT\n" +
+    "key F9 Down Enter Del Del Del Del Del Del Del Del\ntype KUBRANT\nkey Enter Esc\n";
   await play(page, model);
-  await settled(page);
+  await page.evaluate(() => kubrant.storage.settled());
   const file = path.join(process.env.KUBRANT_SCREENSHOT_DIR || ".", "editor-in-browser.png");
   await page.screenshot({ path: file });
   assert.ok(fs.statSync(file).size > 1000);
