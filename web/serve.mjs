@@ -35,20 +35,35 @@ export function serve(root, port = 0) {
       response.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (error, bytes) => {
-      if (error) {
+    fs.stat(file, (statError, stat) => {
+      if (statError || !stat.isFile()) {
         response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
         return;
       }
-      response.writeHead(200, {
-        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
-        "Content-Length": bytes.length,
-        // Always asked again, so a new build is seen at once; the page keeps its own offline copy.
-        "Cache-Control": "no-cache",
+      // Always asked again, so a new build is seen at once, but answered from the browser's
+      // copy while it is the same (the page's offline copy asks for every file once more).
+      const tag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+      const headers = { "Cache-Control": "no-cache", ETag: tag };
+      if (request.headers["if-none-match"] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      fs.readFile(file, (error, bytes) => {
+        if (error) {
+          response.writeHead(404, { "Content-Type": "text/plain" }).end("not found\n");
+          return;
+        }
+        response.writeHead(200, {
+          ...headers,
+          "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+          "Content-Length": bytes.length,
+        });
+        if (request.method !== "HEAD") server.bytesSent += bytes.length;
+        response.end(request.method === "HEAD" ? undefined : bytes);
       });
-      response.end(request.method === "HEAD" ? undefined : bytes);
     });
   });
+  server.bytesSent = 0;  // file bytes answered, for the page's figures
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, "127.0.0.1", () => resolve(server));
