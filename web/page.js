@@ -48,6 +48,7 @@
       this.capturing = 0;         // buttons whose click captured the pointer
       this.releasing = false;     // the pointer is given back at the program's request
       this.lastEscapeMs = -1e9;
+      this.escapeCheck = null;    // the look for an Esc the browser kept, after the pointer went
       this.running = false;
       this.hasEnded = false;
       this.immediate = new MessageChannel();
@@ -218,7 +219,8 @@
         const asked = this.releasing;
         this.releasing = false;
         if (asked || !document.hasFocus()) return;
-        setTimeout(() => {
+        this.escapeCheck = setTimeout(() => {
+          this.escapeCheck = null;
           if (performance.now() - this.lastEscapeMs > 300)
             this.push({ kind: KEY, a: 0, text: "Escape\nEscape" });
         }, 100);

@@ -6,7 +6,8 @@ import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import {
-  DEMO, canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, startBrowser,
+  DEMO, canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, settled,
+  startBrowser,
 } from "./support.mjs";
 
 let session;
@@ -32,6 +33,70 @@ test("the demo keys give the headless picture and tones", async () => {
   });
   assert.deepEqual(page.errors, []);
   await page.close();
+});
+
+test("the mouse, once the page has the pointer, moves and places as the headless mouse does", async () => {
+  // 20 mickeys right and 30 away from the user (40 and 60 pixels), left clicks, and the right
+  // button held for depth.
+  const script = "key a\nkey a\nmouse 20 0\nbuttons 1\nbuttons 0\nmouse 0 -30\nbuttons 1\nbuttons 0\n" +
+    "buttons 2\nmouse 0 -24\nbuttons 0\nbuttons 1\nbuttons 0\n";
+  const headless = runHeadless(script);
+  fs.rmSync(headless.drive, { recursive: true, force: true });
+  const page = await openPage(session);
+  await play(page, "key a\nkey a\n");
+  // The page's own events with the motion given: the headless shell's pointer lock reports
+  // made-up motion of its own for CDP's mouse.
+  const mouse = async (type, init) => {
+    await settled(page);
+    await page.evaluate((type, init) => {
+      const target = type === "mousedown" ? document.getElementById("screen") : document;
+      target.dispatchEvent(new MouseEvent(type, { bubbles: true, ...init }));
+    }, type, init);
+  };
+  const left = { button: 0 }, right = { button: 2 };
+  // The first click takes the pointer and is not the program's.
+  await mouse("mousedown", left);
+  await mouse("mouseup", left);
+  await page.waitForFunction(() => kubrant.web.locked);
+  await mouse("mousemove", { movementX: 40 });
+  await mouse("mousedown", left);
+  await mouse("mouseup", left);
+  await mouse("mousemove", { movementY: -60 });
+  await mouse("mousedown", left);
+  await mouse("mouseup", left);
+  await mouse("mousedown", right);
+  await mouse("mousemove", { movementY: -48 });
+  await mouse("mouseup", right);
+  await mouse("mousedown", left);
+  await mouse("mouseup", left);
+  await settled(page);
+  const canvas = await canvasPixels(page);
+  assert.deepEqual(compareWithHeadless(canvas, await decodePng(page, headless.png), headless.dump), []);
+  await page.close();
+});
+
+test("the Esc that gives the pointer back reaches the program once", async () => {
+  const headless = runHeadless("key a\nkey a\nkey Esc\n");
+  fs.rmSync(headless.drive, { recursive: true, force: true });
+  const lockAndLeave = async (page, escape) => {
+    await play(page, "key a\nkey a\n");
+    await page.evaluate(() => document.getElementById("screen").requestPointerLock());
+    await page.waitForFunction(() => kubrant.web.locked);
+    await settled(page);
+    // The browser gives the pointer back on Esc; whether the page sees that Esc is its own affair.
+    if (escape) await page.keyboard.press("Escape");
+    await page.evaluate(() => document.exitPointerLock());
+    await page.waitForFunction(() => !kubrant.web.locked && !kubrant.web.escapeCheck);
+    await settled(page);
+  };
+  for (const escape of [true, false]) {
+    const page = await openPage(session);
+    await lockAndLeave(page, escape);
+    const canvas = await canvasPixels(page);
+    assert.deepEqual(compareWithHeadless(canvas, await decodePng(page, headless.png), headless.dump), [],
+      escape ? "the page saw the Esc" : "the browser kept the Esc");
+    await page.close();
+  }
 });
 
 test("an idle page does no work", async () => {
