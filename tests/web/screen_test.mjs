@@ -35,6 +35,18 @@ test("the demo keys give the headless picture and tones", async () => {
   await page.close();
 });
 
+test("the help pages, in the text mode, give the headless picture", async () => {
+  const script = "key a\nkey a\nkey F1\nkey PgDn\n";
+  const headless = runHeadless(script);
+  fs.rmSync(headless.drive, { recursive: true, force: true });
+  const page = await openPage(session);
+  await play(page, script);
+  const canvas = await canvasPixels(page);
+  assert.equal(canvas.width, 640);
+  assert.deepEqual(compareWithHeadless(canvas, await decodePng(page, headless.png), headless.dump), []);
+  await page.close();
+});
+
 test("the mouse, once the page has the pointer, moves and places as the headless mouse does", async () => {
   // 20 mickeys right and 30 away from the user (40 and 60 pixels), left clicks, and the right
   // button held for depth.
