@@ -225,6 +225,13 @@
             this.push({ kind: KEY, a: 0, text: "Escape\nEscape" });
         }, 100);
       });
+      // Leaving the page ends the editor, so the browser asks first, as the window asks the quit
+      // question (browsers ask only once the user has used the page).
+      window.addEventListener("beforeunload", (e) => {
+        if (!this.running || this.hasEnded) return;
+        e.preventDefault();
+        e.returnValue = "";
+      });
       window.addEventListener("resize", layOut);
       document.addEventListener("fullscreenchange", layOut);
     }

@@ -50,6 +50,7 @@ test("a saved model is on drive C: after a reload and loads as it does headless"
 
   await page.reload();
   await titleShown(page);
+  assert.equal(page.leaveQuestions, 1, "the browser asked before the editor went");
   assert.ok((await page.evaluate(() => kubrant.driveFiles().map((f) => f.name))).includes("ROBOT.KBR"));
   await play(page, PAST_TITLE + LOAD_FIRST);
   await expectHeadlessPicture(page, headless(PAST_TITLE + LOAD_FIRST, saved.drive));

@@ -65,6 +65,12 @@ export async function openPage(session, viewport = { width: 1000, height: 640 })
   await page.setViewport(viewport);
   page.errors = [];
   page.on("pageerror", (error) => page.errors.push(error.message));
+  // Leaving a running editor asks first; the tests that reload mean it.
+  page.leaveQuestions = 0;
+  page.on("dialog", (dialog) => {
+    if (dialog.type() === "beforeunload") ++page.leaveQuestions;
+    dialog.accept();
+  });
   await page.goto(session.url);
   await titleShown(page);
   return page;
