@@ -42,6 +42,7 @@
       this.quietPolls = 0;        // its polls since it last found input
       this.firstPictureMs = null; // when the first picture of the graphics mode was shown
       this.tones = [];            // every tone the program played: [Hz, ms]
+      this.sounded = 0;           // how many of them went to the speaker
       this.audio = null;
       this.audioEnd = 0;
       this.locked = false;
@@ -55,6 +56,7 @@
       this.immediateDone = [];
       this.immediate.port1.onmessage = () => { const done = this.immediateDone.shift(); if (done) done(); };
       this.listen();
+      this.startAudio();
     }
 
     // The program's side.
@@ -103,7 +105,8 @@
 
     inputFound() { this.quietPolls = 0; }
 
-    sampleRate() { return this.audio ? this.audio.sampleRate : 0; }
+    // Browsers let a page sound only once it has been used; tones before that are not heard.
+    sampleRate() { return this.audio && this.audio.state === "running" ? this.audio.sampleRate : 0; }
 
     // One tone, already rendered; it starts delayMs from now, but never before the last one ends.
     play(samples, sampleRate, delayMs, frequencyHz, durationMs) {
@@ -117,6 +120,7 @@
       const when = Math.max(this.audio.currentTime + Math.max(0, delayMs) / 1000, this.audioEnd);
       source.start(when);
       this.audioEnd = when + samples.length / sampleRate;
+      ++this.sounded;
     }
 
     pointer(grab) {
@@ -152,11 +156,10 @@
     }
 
     startAudio() {
-      if (this.audio || typeof AudioContext === "undefined") {
-        if (this.audio && this.audio.state === "suspended") this.audio.resume();
-        return;
+      if (!this.audio && typeof AudioContext !== "undefined") {
+        try { this.audio = new AudioContext(); } catch (e) { this.audio = null; }
       }
-      try { this.audio = new AudioContext(); } catch (e) { this.audio = null; }
+      if (this.audio && this.audio.state === "suspended") this.audio.resume().catch(() => {});
     }
 
     listen() {

@@ -25,8 +25,9 @@ test("the demo keys give the headless picture and tones", async () => {
 
   // Tone by tone: the same pitches for the same lengths (the start times are real time here).
   const logged = headless.sound.trim().split("\n").map((line) => line.trim().split(/\s+/).slice(1).map(Number));
-  const played = await page.evaluate(() => kubrant.web.tones);
+  const { played, sounded } = await page.evaluate(() => ({ played: kubrant.web.tones, sounded: kubrant.web.sounded }));
   assert.equal(played.length, logged.length);
+  assert.equal(sounded, played.length, "every tone went to Web Audio");
   played.forEach(([hz, ms], i) => {
     assert.ok(Math.abs(hz - logged[i][0]) < 0.01 && Math.abs(ms - logged[i][1]) < 0.01,
       `tone ${i}: ${hz} Hz ${ms} ms, headless ${logged[i]}`);
