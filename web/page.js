@@ -123,12 +123,14 @@
       ++this.sounded;
     }
 
-    pointer(grab) {
-      if (!grab && document.pointerLockElement === canvas) {
+    releasePointer() {
+      if (document.pointerLockElement === canvas) {
         this.releasing = true;
         document.exitPointerLock();
       }
     }
+
+    download(bytes, name) { saveBlob(new Blob([bytes], { type: "image/png" }), name); }
 
     toggleFullscreen() {
       if (document.fullscreenElement) document.exitFullscreen();
@@ -167,11 +169,6 @@
         if (!this.running || this.hasEnded || isFormControl(e.target)) return;
         this.startAudio();
         if (e.key === "Escape") this.lastEscapeMs = performance.now();
-        if (e.key === "F12") {  // a picture of the screen, as the window's F12
-          e.preventDefault();
-          if (!e.repeat) downloadCanvas();
-          return;
-        }
         if (e.metaKey) return;
         e.preventDefault();
         const flags = (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0) |
@@ -263,10 +260,6 @@
     }
     canvas.style.width = w / ratio + "px";
     canvas.style.height = h / ratio + "px";
-  }
-
-  function downloadCanvas() {
-    canvas.toBlob((blob) => { if (blob) saveBlob(blob, "kubrant.png"); }, "image/png");
   }
 
   function saveBlob(blob, name) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kubrant/toolkit/platform/frontends/host_text.h"
 #include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
 
 namespace kubrant::platform::web {

@@ -79,6 +79,44 @@ test("an uploaded model lands on drive C: under a DOS name and loads", async () 
   await page.close();
 });
 
+test("F12 downloads the screen at 4:3, each pixel a 5 x 6 block", async () => {
+  const run = headless(PAST_TITLE + THREE_BLOCKS);
+  const page = await openPage(session);
+  await play(page, PAST_TITLE + THREE_BLOCKS);
+  const downloads = await allowDownloads();
+  await page.keyboard.press("F12");
+  const file = await downloaded(downloads, "kubrant.png");
+  const shot = await decodePng(page, fs.readFileSync(file));
+  const picture = await decodePng(page, run.png);
+  assert.equal(shot.width, 1600);
+  assert.equal(shot.height, 1200);
+  let wrong = 0;
+  for (let y = 0; y < 1200; ++y) {
+    for (let x = 0; x < 1600; ++x) {
+      const a = (y * 1600 + x) * 4, b = (Math.floor(y / 6) * 320 + Math.floor(x / 5)) * 4;
+      if (shot.rgba[a] !== picture.rgba[b] || shot.rgba[a + 1] !== picture.rgba[b + 1] ||
+          shot.rgba[a + 2] !== picture.rgba[b + 2]) ++wrong;
+    }
+  }
+  assert.equal(wrong, 0);
+  await page.close();
+});
+
+async function allowDownloads() {
+  const downloads = scratch("downloads");
+  folders.push(downloads);
+  const cdp = await session.browser.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  return downloads;
+}
+
+async function downloaded(folder, name) {
+  const file = path.join(folder, name);
+  for (let i = 0; i < 400 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
+  assert.ok(fs.existsSync(file), `${name} was not downloaded`);
+  return file;
+}
+
 test("a print is on drive C: as .PRN and page picture, and both download", async () => {
   const printing = PAST_TITLE + THREE_BLOCKS + "key F8 Enter Down Down Enter Down Down Enter\n";
   const printed = headless(printing);
@@ -99,15 +137,11 @@ test("a print is on drive C: as .PRN and page picture, and both download", async
   assert.ok(Buffer.from(ours.rgba).equals(Buffer.from(theirs.rgba)), "the page pictures differ");
 
   // Downloads from the drive's list are the files' bytes.
-  const downloads = scratch("downloads");
-  folders.push(downloads);
-  const cdp = await session.browser.target().createCDPSession();
-  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  const downloads = await allowDownloads();
   for (const name of names) {
     const link = await page.waitForSelector(`#files a[title="Download ${name}"]`);
     await link.click();
-    const file = path.join(downloads, name);
-    for (let i = 0; i < 200 && !fs.existsSync(file); ++i) await new Promise((r) => setTimeout(r, 25));
+    const file = await downloaded(downloads, name);
     assert.deepEqual(new Uint8Array(fs.readFileSync(file)), await driveFile(page, name), name);
   }
   await page.close();

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "kubrant/toolkit/platform/font.h"
 
 namespace kubrant::platform {
 
@@ -35,33 +34,17 @@ RgbImage RenderGraphics(const Screen& screen) {
   return image;
 }
 
-RgbImage RenderText(const Screen& screen) {
+RgbImage RenderText(const Screen& screen, ScreenMoment moment) {
   RgbImage image{Screen::kTextColumns * kCellWidth, Screen::kTextRows * kCellHeight, {}};
   image.rgb.resize(static_cast<std::size_t>(image.width * image.height) * 3);
-  for (int row = 1; row <= Screen::kTextRows; ++row) {
-    for (int column = 1; column <= Screen::kTextColumns; ++column) {
-      const TextCell& cell = screen.Cell(row, column);
-      // Bit 7 is blink, shown in its visible phase: the background takes bits 4 to 6 only.
-      Rgb foreground = TextColourToRgb(cell.attribute & 15);
-      Rgb background = TextColourToRgb((cell.attribute >> 4) & 7);
-      std::span<const std::uint8_t, 16> glyph = Glyph8x16(cell.character);
-      int left = (column - 1) * kCellWidth;
-      int top = (row - 1) * kCellHeight;
-      for (int gy = 0; gy < kCellHeight; ++gy) {
-        std::uint8_t bits = glyph[static_cast<std::size_t>(gy)];
-        for (int gx = 0; gx < kCellWidth; ++gx) {
-          Put(image, left + gx, top + gy, (bits & (0x80 >> gx)) != 0 ? foreground : background);
-        }
-      }
-    }
-  }
+  DrawTextScreen(screen, moment, [&image](int x, int y, Rgb c) { Put(image, x, y, c); });
   return image;
 }
 
 }  // namespace
 
-RgbImage RenderScreen(const Screen& screen) {
-  return screen.mode == VideoMode::Graphics ? RenderGraphics(screen) : RenderText(screen);
+RgbImage RenderScreen(const Screen& screen, ScreenMoment moment) {
+  return screen.mode == VideoMode::Graphics ? RenderGraphics(screen) : RenderText(screen, moment);
 }
 
 RgbImage RenderScreenAsShown(const Screen& screen) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "kubrant/toolkit/platform/font.h"
 #include "kubrant/toolkit/platform/screen.h"
 
 namespace kubrant::platform {
@@ -34,8 +35,41 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;  // width * height * 3 bytes, rows top first
 };
 
+// A moment of the live screen, where the text cursor and characters with attribute bit 7
+// blink. A snapshot's moment has the cursor off and blinking characters in their visible phase.
+struct ScreenMoment {
+  bool cursorOn = false;
+  bool blinkVisible = true;
+};
+
 // The screen as the user sees it.
-RgbImage RenderScreen(const Screen& screen);
+RgbImage RenderScreen(const Screen& screen, ScreenMoment moment = {});
+
+// The text screen (640 x 400) at a moment, pixel by pixel: put(x, y, rgb) for each. Blinking
+// characters in their hidden phase show as their background; the cursor is the adapter's
+// start-up one, the cell's two bottom scan lines in the cell's colour.
+template <typename Put>
+void DrawTextScreen(const Screen& screen, ScreenMoment moment, Put&& put) {
+  for (int row = 1; row <= Screen::kTextRows; ++row) {
+    for (int column = 1; column <= Screen::kTextColumns; ++column) {
+      const TextCell& cell = screen.Cell(row, column);
+      // Bit 7 is blink, not a bright background: the background takes bits 4 to 6 only.
+      const Rgb background = TextColourToRgb((cell.attribute >> 4) & 7);
+      const Rgb ink = TextColourToRgb(cell.attribute & 15);
+      const Rgb foreground = (cell.attribute & 0x80) != 0 && !moment.blinkVisible ? background : ink;
+      const auto glyph = Glyph8x16(cell.character);
+      const bool cursorHere =
+          moment.cursorOn && row == screen.textRow && column == screen.textColumn;
+      for (int y = 0; y < 16; ++y) {
+        const bool cursorLine = cursorHere && y >= 14;
+        const std::uint8_t bits = cursorLine ? 0xFF : glyph[static_cast<std::size_t>(y)];
+        const Rgb on = cursorLine ? ink : foreground;
+        for (int x = 0; x < 8; ++x)
+          put((column - 1) * 8 + x, (row - 1) * 16 + y, (bits & (0x80 >> x)) != 0 ? on : background);
+      }
+    }
+  }
+}
 
 // Each emulated pixel as a block of this many pixels: the smallest whole blocks that give the
 // 4:3 picture a monitor (and the window) shows.

@@ -33,11 +33,12 @@
 #include <span>
 #include <vector>
 
-#include "kubrant/toolkit/platform/font.h"
+#include "kubrant/toolkit/platform/frontends/host_pointer.h"
+#include "kubrant/toolkit/platform/frontends/host_screen.h"
 #include "kubrant/toolkit/platform/frontends/host_text.h"
+#include "kubrant/toolkit/platform/frontends/tone_synth.h"
 #include "kubrant/toolkit/platform/frontends/sdl/key_map.h"
 #include "kubrant/toolkit/platform/frontends/sdl/picture_scaler.h"
-#include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/snapshot.h"
 
@@ -49,14 +50,9 @@ constexpr const char* kNoDisplay =
     "kubrant: no display to open a window on (no X or Wayland); set KUBRANT_VIDEO=headless to run "
     "without a window";
 constexpr const char* kGrabbedTitle = "KUBRANT - Ctrl+F10 releases the mouse";
-// Half periods of the adapter's blinking: the text cursor, and characters with attribute bit 7.
-constexpr std::uint64_t kCursorBlinkMs = 267;
-constexpr std::uint64_t kCharacterBlinkMs = 533;
 // Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did; keys
 // actually pressed are always kept.
 constexpr std::size_t kRepeatLimit = 15;
-// A click the program has not yet read is held down at most this long.
-constexpr std::uint64_t kUnreadClickHoldMs = 250;
 // The audio device is closed after this much silence, so an idle window costs nothing.
 constexpr std::uint64_t kAudioIdleCloseMs = 3000;
 // Time the X server gets to deliver SDL's last wake-up message before the window goes.
@@ -241,7 +237,7 @@ class AudioOut {
   SDL_AudioDeviceID device_ = 0;
   bool subsystemStarted_ = false;
   bool failed_ = false;
-  std::optional<sdl::ToneSynth> synth_;
+  std::optional<ToneSynth> synth_;
   std::uint64_t anchorMs_ = 0;
   std::uint64_t anchorSample_ = 0;
   std::uint64_t idleSinceMs_ = 0;
@@ -327,41 +323,22 @@ class SdlFrontend::Impl {
   void Present(const Screen& screen) {
     lastScreen_ = &screen;
     if (window_ == nullptr) return;
-    const std::uint64_t now = NowMs();
-    const bool text = screen.mode == VideoMode::Text;
-    const bool cursorOn = text && CursorShown(screen) && (now / kCursorBlinkMs) % 2 == 0;
-    const bool blinkPhase = (now / kCharacterBlinkMs) % 2 == 0;
-    // The cells are searched for blinking ones only when the blink phase has turned.
-    const bool changed =
-        needsRedraw_ || screen.version != presentedVersion_ || screen.mode != presentedMode_ ||
-        cursorOn != presentedCursorOn_ ||
-        (text &&
-         (screen.textRow != presentedCursorRow_ || screen.textColumn != presentedCursorColumn_)) ||
-        (text && blinkPhase != presentedBlinkPhase_ && HasBlinkingCharacters(screen));
-    if (!changed) return;
-    Render(screen, cursorOn, blinkPhase);
-    needsRedraw_ = false;
-    presentedVersion_ = screen.version;
-    presentedMode_ = screen.mode;
-    presentedCursorOn_ = cursorOn;
-    presentedBlinkPhase_ = blinkPhase;
-    presentedCursorRow_ = screen.textRow;
-    presentedCursorColumn_ = screen.textColumn;
+    const ScreenMoment moment = ShownScreen::MomentAt(screen, NowMs());
+    if (!shown_.Changed(screen, moment)) return;
+    Render(screen, moment);
+    shown_.Shown(screen, moment);
   }
 
   // How long an idle wait may last before a blink must be drawn.
   std::uint32_t IdleWaitMs(const Screen& screen) const {
-    std::uint64_t wait = HostFrontend::kIdleWaitMs;
-    if (screen.mode == VideoMode::Text && CursorShown(screen))
-      wait = std::min(wait, kCursorBlinkMs - NowMs() % kCursorBlinkMs + 1);
-    return static_cast<std::uint32_t>(wait);
+    return ShownScreen::WaitBeforeBlink(screen, NowMs(), HostFrontend::kIdleWaitMs);
   }
 
   // ---- input ----
 
   void Pump(InputDevices& devices) {
     SDL_PumpEvents();
-    ApplyHeldReleases(devices.mouse);
+    pointer_.ApplyHeldReleases(devices.mouse, NowMs());
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
       Handle(event, devices);
@@ -396,7 +373,7 @@ class SdlFrontend::Impl {
     // Keys typed before the message appeared must not dismiss it unread.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    needsRedraw_ = true;
+    shown_.Forget();
     for (;;) {
       Present(screen);
       SDL_Event event;
@@ -405,7 +382,7 @@ class SdlFrontend::Impl {
       if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
           !IsModifierKey(event.key.keysym.sym))
         return;
-      if (event.type == SDL_WINDOWEVENT) needsRedraw_ = true;
+      if (event.type == SDL_WINDOWEVENT) shown_.Forget();
     }
   }
 
@@ -424,23 +401,16 @@ class SdlFrontend::Impl {
     return std::max(1, std::min(usable.w / 320, (usable.h - 48) / 240));
   }
 
-  static bool CursorShown(const Screen& screen) {
-    return screen.textCursorVisible && screen.textRow >= 1 && screen.textRow <= Screen::kTextRows &&
-           screen.textColumn >= 1 && screen.textColumn <= Screen::kTextColumns;
-  }
-
-  static bool HasBlinkingCharacters(const Screen& screen) {
-    return std::any_of(screen.cells.begin(), screen.cells.end(),
-                       [](const TextCell& c) { return (c.attribute & 0x80) != 0; });
-  }
-
-  void Render(const Screen& screen, bool cursorOn, bool blinkPhase) {
+  void Render(const Screen& screen, const ScreenMoment& moment) {
     const bool text = screen.mode == VideoMode::Text;
     const int width = text ? Screen::kTextColumns * 8 : Screen::kWidth;
     const int height = text ? Screen::kTextRows * 16 : Screen::kHeight;
     pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (text) {
-      DrawText(screen, cursorOn, blinkPhase);
+      DrawTextScreen(screen, moment, [this, width](int x, int y, Rgb c) {
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)] = Argb(c);
+      });
     } else {
       std::array<std::uint32_t, 16> colours{};
       for (std::size_t c = 0; c < colours.size(); ++c)
@@ -493,33 +463,6 @@ class SdlFrontend::Impl {
     SDL_RenderPresent(renderer_);
   }
 
-  void DrawText(const Screen& screen, bool cursorOn, bool blinkPhase) {
-    const int width = Screen::kTextColumns * 8;
-    for (int row = 1; row <= Screen::kTextRows; ++row) {
-      for (int column = 1; column <= Screen::kTextColumns; ++column) {
-        const TextCell& cell = screen.Cell(row, column);
-        const bool cursorCell = row == screen.textRow && column == screen.textColumn;
-        const std::uint32_t background = Argb(TextColourToRgb((cell.attribute >> 4) & 7));
-        const std::uint32_t ink = Argb(TextColourToRgb(cell.attribute & 15));
-        // A blinking character in its hidden phase; the cursor keeps the cell's colour.
-        const std::uint32_t foreground =
-            (cell.attribute & 0x80) != 0 && !blinkPhase ? background : ink;
-        const auto glyph = Glyph8x16(cell.character);
-        const bool cursorHere = cursorOn && cursorCell;
-        for (int y = 0; y < 16; ++y) {
-          // The adapter's start-up cursor: the two bottom scan lines, in the cell's colour.
-          const bool cursorLine = cursorHere && y >= 14;
-          std::uint8_t bits = cursorLine ? 0xFF : glyph[static_cast<std::size_t>(y)];
-          std::uint32_t* out = &pixels_[static_cast<std::size_t>((row - 1) * 16 + y) *
-                                            static_cast<std::size_t>(width) +
-                                        static_cast<std::size_t>((column - 1) * 8)];
-          const std::uint32_t on = cursorLine ? ink : foreground;
-          for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) != 0 ? on : background;
-        }
-      }
-    }
-  }
-
   void DestroyWindow() {
     if (window_ != nullptr) {
       // The user sees the window go at once. SDL wakes its own event wait by sending the window
@@ -556,7 +499,7 @@ class SdlFrontend::Impl {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-            needsRedraw_ = true;
+            shown_.Forget();
             break;
           default:
             break;
@@ -565,7 +508,7 @@ class SdlFrontend::Impl {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         previous_.clear();  // the picture's texture is gone: build it again whole
-        needsRedraw_ = true;
+        shown_.Forget();
         break;
       case SDL_KEYDOWN:
         HandleKeyDown(event.key, keyboard, mouse);
@@ -585,16 +528,7 @@ class SdlFrontend::Impl {
         HandleButton(event.button, false, mouse);
         break;
       case SDL_MOUSEMOTION:
-        if (!grabbed_) break;
-        carryX_ += event.motion.xrel / SdlFrontend::kPixelsPerMickey;
-        carryY_ += event.motion.yrel / SdlFrontend::kPixelsPerMickey;
-        {
-          const double dx = std::trunc(carryX_);
-          const double dy = std::trunc(carryY_);
-          carryX_ -= dx;
-          carryY_ -= dy;
-          mouse.AddMotion(static_cast<int>(dx), static_cast<int>(dy));
-        }
+        pointer_.Move(event.motion.xrel, event.motion.yrel, mouse);
         break;
       default:
         break;
@@ -644,57 +578,25 @@ class SdlFrontend::Impl {
   void HandleButton(const SDL_MouseButtonEvent& button, bool down, Mouse& mouse) {
     const int bit = ButtonBit(button.button);
     if (bit == 0) return;
-    if (down) {
-      if (!grabbed_) {
-        // The click that captures the pointer is the window's, not the program's.
-        GrabPointer();
-        capturingClick_ |= bit;
-        return;
-      }
-      mouse.buttons |= bit;
-      heldRelease_ &= ~bit;
+    if (down && !pointer_.Grabbed()) {
+      // The click that captures the pointer is the window's, not the program's.
+      GrabPointer(bit);
       return;
     }
-    if ((capturingClick_ & bit) != 0) {
-      capturingClick_ &= ~bit;
-      return;
-    }
-    if (!grabbed_) return;
-    if ((mouse.buttons & bit) != 0 && (mouse.reportedButtons & bit) == 0) {
-      heldRelease_ |= bit;  // the program has not seen this press yet
-      heldSinceMs_ = NowMs();
-      return;
-    }
-    mouse.buttons &= ~bit;
+    pointer_.Button(bit, down, mouse, NowMs());
   }
 
-  void ApplyHeldReleases(Mouse& mouse) {
-    if (heldRelease_ == 0) return;
-    const bool expired = NowMs() - heldSinceMs_ >= kUnreadClickHoldMs;
-    for (int bit = 1; bit <= 4; bit <<= 1) {
-      if ((heldRelease_ & bit) == 0) continue;
-      if (expired || (mouse.reportedButtons & bit) != 0) {
-        mouse.buttons &= ~bit;
-        heldRelease_ &= ~bit;
-      }
-    }
-  }
-
-  void GrabPointer() {
+  void GrabPointer(int capturingButtons) {
     if (SDL_SetRelativeMouseMode(SDL_TRUE) != 0) SDL_SetWindowGrab(window_, SDL_TRUE);
-    grabbed_ = true;
-    carryX_ = carryY_ = 0;
+    pointer_.Grab(capturingButtons);
     SDL_SetWindowTitle(window_, kGrabbedTitle);
   }
 
   void ReleasePointer(Mouse& mouse) {
-    if (!grabbed_) return;
+    if (!pointer_.Grabbed()) return;
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_SetWindowGrab(window_, SDL_FALSE);
-    grabbed_ = false;
-    mouse.buttons = 0;
-    heldRelease_ = 0;
-    capturingClick_ = 0;
+    pointer_.Release(mouse);
     SDL_SetWindowTitle(window_, kTitle);
   }
 
@@ -721,7 +623,7 @@ class SdlFrontend::Impl {
       }
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    needsRedraw_ = true;
+    shown_.Forget();
   }
 
   void SaveScreenshot() {
@@ -758,20 +660,11 @@ class SdlFrontend::Impl {
   std::uint64_t startTicks_ = 0;
 
   const Screen* lastScreen_ = nullptr;
-  bool needsRedraw_ = true;  // also true until the first frame
-  std::uint64_t presentedVersion_ = 0;
-  VideoMode presentedMode_ = VideoMode::Text;
-  bool presentedCursorOn_ = false;
-  bool presentedBlinkPhase_ = false;
-  int presentedCursorRow_ = 0, presentedCursorColumn_ = 0;
+  ShownScreen shown_;
 
   bool suppressText_ = false;
   bool lastKeyWasRepeat_ = false;
-  bool grabbed_ = false;
-  int capturingClick_ = 0;
-  int heldRelease_ = 0;
-  std::uint64_t heldSinceMs_ = 0;
-  double carryX_ = 0, carryY_ = 0;
+  HostPointer pointer_;
 
   std::optional<AudioOut> audio_;
   std::string lastScreenshot_;

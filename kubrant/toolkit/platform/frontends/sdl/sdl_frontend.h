@@ -14,15 +14,15 @@
 #include <string>
 
 #include "kubrant/toolkit/platform/frontends/host_frontend.h"
+#include "kubrant/toolkit/platform/frontends/host_pointer.h"
 #include "kubrant/toolkit/platform/host_settings.h"
 
 namespace kubrant::platform {
 
 class SdlFrontend : public HostFrontend {
  public:
-  // Host pixels of relative pointer motion per mickey. A DOS driver counted about 200 mickeys
-  // an inch; host pointers move roughly twice that many pixels for the same hand movement.
-  static constexpr double kPixelsPerMickey = 2.0;
+  // Host pixels of relative pointer motion per mickey (host_pointer.h).
+  static constexpr double kPixelsPerMickey = HostPointer::kPixelsPerMickey;
 
   // Opens the window (and loads KUBRANT_SCRIPT first, throwing ScriptError for a bad one).
   // Without a display, says so in one line on standard error and returns null.

@@ -1,8 +1,8 @@
-#include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
+#include "kubrant/toolkit/platform/frontends/tone_synth.h"
 
 #include <algorithm>
 
-namespace kubrant::platform::sdl {
+namespace kubrant::platform {
 
 void ToneSynth::Add(std::uint64_t startSample, std::uint64_t lengthSamples, double frequencyHz) {
   if (lengthSamples == 0 || frequencyHz <= 0) return;
@@ -32,4 +32,4 @@ void ToneSynth::Render(std::span<float> out) {
   }
 }
 
-}  // namespace kubrant::platform::sdl
+}  // namespace kubrant::platform

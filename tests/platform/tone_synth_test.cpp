@@ -1,13 +1,13 @@
-// The window's tone generator: pitch, timing, queuing and click-free edges.
+// The live frontends' tone generator: pitch, timing, queuing and click-free edges.
 
-#include "kubrant/toolkit/platform/frontends/sdl/tone_synth.h"
+#include "kubrant/toolkit/platform/frontends/tone_synth.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace kubrant::platform::sdl {
+namespace kubrant::platform {
 namespace {
 
 constexpr int kRate = 48000;
@@ -94,4 +94,4 @@ TEST(ToneSynthTest, NonsenseTonesAreIgnored) {
 }
 
 }  // namespace
-}  // namespace kubrant::platform::sdl
+}  // namespace kubrant::platform

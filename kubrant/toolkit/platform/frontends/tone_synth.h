@@ -1,13 +1,14 @@
 #pragma once
-// Square-wave tones on a sample clock, as the window's audio callback plays them. Each tone
-// fades in and out over a couple of milliseconds so that starting and stopping never clicks.
-// No SDL here: the callback only asks for samples.
+// Square-wave tones on a sample clock, as the live frontends play them: the window's audio
+// callback asks for samples as the device needs them, the page renders each tone for Web Audio.
+// Each tone fades in and out over a couple of milliseconds so that starting and stopping never
+// clicks.
 
 #include <cstdint>
 #include <deque>
 #include <span>
 
-namespace kubrant::platform::sdl {
+namespace kubrant::platform {
 
 class ToneSynth {
  public:
@@ -41,4 +42,4 @@ class ToneSynth {
   std::deque<Tone> tones_;
 };
 
-}  // namespace kubrant::platform::sdl
+}  // namespace kubrant::platform
