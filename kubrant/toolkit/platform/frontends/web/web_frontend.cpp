@@ -8,6 +8,7 @@
 #include "kubrant/toolkit/platform/frontends/web/web_frontend.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -87,7 +88,11 @@ std::optional<ScriptPlayer> LoadScript(const HostSettings& settings) {
 
 WebFrontend::WebFrontend(const HostSettings& settings)
     : HostFrontend(settings, LoadScript(settings), AfterScript::LiveInput),
-      startMs_(emscripten_get_now()) {}
+      startMs_(emscripten_get_now()) {
+  // The page's process starts with a file mask that leaves a new file no permissions at all,
+  // where a desktop's leaves read and write for its owner and readers.
+  ::umask(022);
+}
 
 std::uint64_t WebFrontend::HostMs() {
   return static_cast<std::uint64_t>(std::max(0.0, emscripten_get_now() - startMs_));
