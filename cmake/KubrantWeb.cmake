@@ -21,5 +21,29 @@ function(kubrant_web_program target)
     -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1
     -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS']")
+    # For the page's script: the file system, the environment, and calls into the converter.
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','stringToUTF8','UTF8ToString','lengthBytesUTF8']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
 endfunction()
+
+# The data generator (the shape meshes the exchange library compiles in) runs on this machine:
+# it is the native build's own, built there when the page's build needs it, since it links most
+# of the editor and building it twice would double the work.
+set(KUBRANT_HOST_BUILD ${PROJECT_SOURCE_DIR}/build/default CACHE PATH
+    "A configured native build whose data generator the page's build runs")
+set(KUBRANT_HOST_DATAGEN ${KUBRANT_HOST_BUILD}/tools/datagen/kubrant-datagen)
+add_custom_target(kubrant_host_datagen
+  COMMAND ${CMAKE_COMMAND} --build ${KUBRANT_HOST_BUILD} --target kubrant-datagen
+  BYPRODUCTS ${KUBRANT_HOST_DATAGEN}
+  COMMENT "Building the data generator in the native build"
+  VERBATIM)
+
+# Header-only libraries from Debian that the page compiles in (tinygltf and the JSON and image
+# libraries it uses), seen through a folder of their own: the host's whole /usr/include would
+# hide the browser's C library.
+set(KUBRANT_HOST_HEADERS ${PROJECT_BINARY_DIR}/host-headers)
+file(MAKE_DIRECTORY ${KUBRANT_HOST_HEADERS})
+foreach(header tiny_gltf.h nlohmann stb/stb_image.h stb/stb_image_write.h)
+  get_filename_component(name ${header} NAME)
+  file(CREATE_LINK /usr/include/${header} ${KUBRANT_HOST_HEADERS}/${name} SYMBOLIC)
+endforeach()

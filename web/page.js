@@ -390,9 +390,10 @@
       const target = DRIVE + "/" + name;
       if (Module.FS.analyzePath(target).exists && !confirm(name + " is on drive C: already. Replace it?")) continue;
       try {
-        if (isVox) convertVox(bytes, target);
-        else Module.FS.writeFile(target, bytes);
-        say(name + " is on drive C:. Open it from the file menu (F9).");
+        const said = isVox ? convertVox(bytes, target) : "";
+        if (!isVox) Module.FS.writeFile(target, bytes);
+        say(name + " is on drive C:. Open it from the file menu (F9)." +
+            (said ? " " + said.split("\n").map((l) => l.replace(/^kubrant-convert: [^:]*: /, "")).join("; ") + "." : ""));
       } catch (e) {
         say("Cannot take " + file.name + ": " + (e.message || e));
       }
@@ -400,13 +401,35 @@
     }
   });
 
+  // kubrant-convert's own conversion, in the program: its exit status and what it said. Called
+  // directly rather than through ccall, which would take the suspended program's wait for its own.
+  function runConvert(args) {
+    const text = args.join("\n");
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const pointer = Module._malloc(size);
+    try {
+      Module.stringToUTF8(text, pointer, size);
+      const answer = Module.UTF8ToString(Module._kubrant_convert(pointer));
+      const split = answer.indexOf("\n");
+      return { status: Number(answer.slice(0, split)), said: answer.slice(split + 1).trim() };
+    } finally {
+      Module._free(pointer);
+    }
+  }
+
+  // A .vox upload becomes a model as kubrant-convert makes it; one larger than the grid is
+  // scaled down to fit only when the user agrees (the command's --fit).
   function convertVox(bytes, target) {
-    if (!Module._kubrant_convert_vox) throw new Error(".vox files cannot be read by this build");
     const source = "/tmp/upload.vox";
     Module.FS.writeFile(source, bytes);
     try {
-      const message = Module.ccall("kubrant_convert_vox", "string", ["string", "string"], [source, target]);
-      if (message) throw new Error(message);
+      let result = runConvert([source, target]);
+      if (result.status !== 0 && result.said.includes("--fit") &&
+          confirm(result.said.replace(/^kubrant-convert: [^:]*: /, "") + "\n\nScale it down to fit the grid?")) {
+        result = runConvert([source, target, "--fit"]);
+      }
+      if (result.status !== 0) throw new Error(result.said.replace(/^kubrant-convert: [^:]*: /, ""));
+      return result.said;
     } finally {
       Module.FS.unlink(source);
     }

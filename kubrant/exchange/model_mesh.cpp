@@ -1,6 +1,6 @@
 #include "kubrant/exchange/model_mesh.h"
 
-#include <bit>
+#include <cstring>
 #include <unordered_map>
 
 #include "kubrant/exchange/colours.h"
@@ -9,6 +9,13 @@
 
 namespace kubrant::exchange {
 namespace {
+
+// A float's bits (std::bit_cast, which not every standard library has yet).
+std::uint32_t Bits(float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
 
 struct PointKey {
   std::uint32_t x, y, z;
@@ -33,8 +40,7 @@ ModelMesh BuildModelMesh(const model::Model& model, const MeshOptions& options) 
   ModelMesh out;
   std::unordered_map<PointKey, std::uint32_t, PointHash> index;
   auto point = [&](const Point3& p) {
-    const PointKey key{std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y),
-                       std::bit_cast<std::uint32_t>(p.z)};
+    const PointKey key{Bits(p.x), Bits(p.y), Bits(p.z)};
     auto [it, fresh] = index.try_emplace(key, static_cast<std::uint32_t>(out.points.size()));
     if (fresh) out.points.push_back(p);
     return it->second;

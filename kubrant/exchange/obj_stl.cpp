@@ -6,6 +6,7 @@
 
 #include "kubrant/exchange/colours.h"
 #include "kubrant/exchange/exporters.h"
+#include "kubrant/exchange/float_text.h"
 #include "kubrant/exchange/model_mesh.h"
 
 namespace kubrant::exchange {
@@ -15,9 +16,13 @@ constexpr double kCentreX = model::kGridWidth / 2.0;
 constexpr double kCentreZ = model::kGridDepth / 2.0;
 
 void AppendNumber(std::string& out, float v) {
+#if defined(__cpp_lib_to_chars)
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, end);
+#else
+  out += ShortestFloatText(v);
+#endif
 }
 
 void AppendNumber(std::string& out, std::uint32_t v) {
