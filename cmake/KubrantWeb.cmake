@@ -8,10 +8,15 @@ add_link_options(-fexceptions)
 # Tools that run during the build (the font converter) are built for this machine.
 find_program(KUBRANT_HOST_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-# kubrant_web_program(TARGET): links TARGET as the page's program, kubrant.js and kubrant.wasm.
+# kubrant_web_program(TARGET [EXPORTS FUNCTION...]): links TARGET as the page's program,
+# kubrant.js and kubrant.wasm, with the C functions named (a leading underscore each) callable
+# from the page's script.
 # The page's script (web/page.js) sets up Module before kubrant.js runs: the canvas and events,
 # the data files, and drive C: in the browser's storage (IndexedDB, through emscripten's IDBFS).
 function(kubrant_web_program target)
+  cmake_parse_arguments(ARG "" "" "EXPORTS" ${ARGN})
+  set(exports _main _malloc _free ${ARG_EXPORTS})
+  list(JOIN exports "','" exports)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sASYNCIFY
@@ -23,7 +28,7 @@ function(kubrant_web_program target)
     -lidbfs.js
     # For the page's script: the file system, the environment, and calls into the converter.
     "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','IDBFS','stringToUTF8','UTF8ToString','lengthBytesUTF8']"
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']")
+    "-sEXPORTED_FUNCTIONS=['${exports}']")
 endfunction()
 
 # The data generator (the shape meshes the exchange library compiles in) runs on this machine:

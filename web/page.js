@@ -393,7 +393,8 @@
         const said = isVox ? convertVox(bytes, target) : "";
         if (!isVox) Module.FS.writeFile(target, bytes);
         say(name + " is on drive C:. Open it from the file menu (F9)." +
-            (said ? " " + said.split("\n").map((l) => l.replace(/^kubrant-convert: [^:]*: /, "")).join("; ") + "." : ""));
+            (said ? " " + said.split("\n").map((l) => l.replace(/^kubrant-convert: [^:]*: /, ""))
+              .map((l) => l.charAt(0).toUpperCase() + l.slice(1) + ".").join(" ") : ""));
       } catch (e) {
         say("Cannot take " + file.name + ": " + (e.message || e));
       }
@@ -424,8 +425,9 @@
     Module.FS.writeFile(source, bytes);
     try {
       let result = runConvert([source, target]);
+      const tooLarge = result.said.replace(/^kubrant-convert: [^:]*: /, "").replace(/;? *--fit .*$/s, "");
       if (result.status !== 0 && result.said.includes("--fit") &&
-          confirm(result.said.replace(/^kubrant-convert: [^:]*: /, "") + "\n\nScale it down to fit the grid?")) {
+          confirm(tooLarge + ".\n\nScale it down to fit the grid?")) {
         result = runConvert([source, target, "--fit"]);
       }
       if (result.status !== 0) throw new Error(result.said.replace(/^kubrant-convert: [^:]*: /, ""));

@@ -2,11 +2,12 @@
 // and loads as it loads headless; an uploaded model is on the drive; a print comes out as the
 // window's does, .PRN and page pictures; the drive's files download as they are.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 import {
-  canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, scratch,
+  CONVERT, canvasPixels, compareWithHeadless, decodePng, openPage, play, runHeadless, scratch,
   startBrowser, titleShown,
 } from "./support.mjs";
 
@@ -65,7 +66,7 @@ test("an uploaded model lands on drive C: under a DOS name and loads", async () 
   fs.copyFileSync(path.join(made.drive, "TOWER.KBR"), upload);
 
   const page = await openPage(session);
-  await page.evaluate(() => Promise.all(kubrant.driveFiles().map((f) => Module.FS.unlink(f.path))));
+  await clearDrive(page);
   await (await page.$("#upload")).uploadFile(upload);
   await page.waitForFunction(() => kubrant.driveFiles().some((f) => f.name === "MYTOWER.KBR"));
   await page.evaluate(() => kubrant.storage.settled());
@@ -76,6 +77,64 @@ test("an uploaded model lands on drive C: under a DOS name and loads", async () 
   fs.copyFileSync(upload, path.join(drive, "MYTOWER.KBR"));
   await play(page, PAST_TITLE + LOAD_FIRST);
   await expectHeadlessPicture(page, headless(PAST_TITLE + LOAD_FIRST, drive));
+  await page.close();
+});
+
+function convert(...args) {
+  const result = spawnSync(CONVERT, args, { encoding: "utf8" });
+  assert.equal(result.status, 0, result.stderr);
+}
+
+const clearDrive = (page) =>
+  page.evaluate(() => Promise.all(kubrant.driveFiles().map((f) => Module.FS.unlink(f.path))));
+
+test("an uploaded .vox file becomes the model kubrant-convert makes of it", async () => {
+  const made = headless(PAST_TITLE + "key Enter Up Enter Right Enter\n" + saveAs("TOWER"));
+  const folder = scratch("vox");
+  folders.push(folder);
+  const kbr = path.join(made.drive, "TOWER.KBR");
+  // One voxel a cell fits the grid as it is; eight a cell (the default) is scaled down to fit,
+  // once the user has said yes to that.
+  for (const [voxels, fit] of [["1", false], ["8", true]]) {
+    const vox = path.join(folder, `tower${voxels}.vox`);
+    const expected = path.join(folder, `TOWER${voxels}.KBR`);
+    convert(kbr, vox, "--voxels", voxels);
+    convert(vox, expected, ...(fit ? ["--fit"] : []));
+    const page = await openPage(session);
+    await clearDrive(page);
+    await (await page.$("#upload")).uploadFile(vox);
+    const name = `TOWER${voxels}.KBR`;
+    await page.waitForFunction((n) => kubrant.driveFiles().some((f) => f.name === n), {}, name);
+    assert.deepEqual(await driveFile(page, name), new Uint8Array(fs.readFileSync(expected)), name);
+    assert.equal(page.questions.length, fit ? 1 : 0, page.questions.join("; "));
+    await page.close();
+  }
+});
+
+test("Alt+E writes the export onto drive C: as the window writes it", async () => {
+  const exporting = PAST_TITLE + THREE_BLOCKS + "key Alt-E Esc\n";
+  const exported = headless(exporting);
+  const page = await openPage(session);
+  await clearDrive(page);
+  await play(page, exporting);
+  await page.evaluate(() => kubrant.storage.settled());
+  const names = (await page.evaluate(() => kubrant.driveFiles().map((f) => f.name))).sort();
+  assert.deepEqual(names, ["NONAME.GLB", "NONAME.MTL", "NONAME.OBJ", "NONAME.PNG", "NONAME.STL", "NONAME.VOX"]);
+  for (const name of ["NONAME.MTL", "NONAME.OBJ", "NONAME.STL", "NONAME.VOX"]) {
+    assert.deepEqual(await driveFile(page, name), new Uint8Array(fs.readFileSync(path.join(exported.drive, name))), name);
+  }
+  // The picture and the glTF carry PNG, which the two builds encode apart: the same pixels, and
+  // a file the glTF validator passes.
+  const ours = await decodePng(page, await driveFile(page, "NONAME.PNG"));
+  const theirs = await decodePng(page, fs.readFileSync(path.join(exported.drive, "NONAME.PNG")));
+  assert.ok(ours.width === theirs.width && Buffer.from(ours.rgba).equals(Buffer.from(theirs.rgba)),
+    "the pictures differ");
+  const glb = path.join(exported.drive, "PAGE.GLB");
+  fs.writeFileSync(glb, await driveFile(page, "NONAME.GLB"));
+  const validator = path.join(import.meta.dirname ?? path.dirname(new URL(import.meta.url).pathname),
+    "..", "exchange", "validate_gltf.js");
+  const checked = spawnSync(process.execPath, [validator, glb], { encoding: "utf8" });
+  assert.equal(checked.status, 0, checked.stdout);
   await page.close();
 });
 
@@ -121,7 +180,7 @@ test("a print is on drive C: as .PRN and page picture, and both download", async
   const printing = PAST_TITLE + THREE_BLOCKS + "key F8 Enter Down Down Enter Down Down Enter\n";
   const printed = headless(printing);
   const page = await openPage(session);
-  await page.evaluate(() => Promise.all(kubrant.driveFiles().map((f) => Module.FS.unlink(f.path))));
+  await clearDrive(page);
   await play(page, printing);
   await page.evaluate(() => kubrant.storage.settled());
   const names = await page.evaluate(() => kubrant.driveFiles().map((f) => f.name));

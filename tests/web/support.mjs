@@ -6,6 +6,7 @@
 // The tests find what they need in the environment (tests/web/CMakeLists.txt sets it):
 //   KUBRANT_SITE     the built page (<web build>/site)
 //   KUBRANT_PROGRAM  the native editor, for the headless runs
+//   KUBRANT_CONVERT  the native kubrant-convert
 //   KUBRANT_DATA     the data files
 //   KUBRANT_BROWSER  Chromium (default /usr/bin/chromium-headless-shell)
 import { spawnSync } from "node:child_process";
@@ -18,6 +19,7 @@ import { serve } from "../../web/serve.mjs";
 const absolute = (name) => (process.env[name] ? path.resolve(process.env[name]) : undefined);
 export const SITE = absolute("KUBRANT_SITE");
 export const PROGRAM = absolute("KUBRANT_PROGRAM");
+export const CONVERT = absolute("KUBRANT_CONVERT");
 export const DATA = absolute("KUBRANT_DATA");
 const BROWSER = process.env.KUBRANT_BROWSER || "/usr/bin/chromium-headless-shell";
 
@@ -67,8 +69,10 @@ export async function openPage(session, viewport = { width: 1000, height: 640 })
   page.on("pageerror", (error) => page.errors.push(error.message));
   // Leaving a running editor asks first; the tests that reload mean it.
   page.leaveQuestions = 0;
+  page.questions = [];
   page.on("dialog", (dialog) => {
     if (dialog.type() === "beforeunload") ++page.leaveQuestions;
+    else page.questions.push(dialog.message());
     dialog.accept();
   });
   await page.goto(session.url);
@@ -102,7 +106,7 @@ function pressOf(name) {
     const hold = [modified[1] === "Ctrl" ? "Control" : modified[1]];
     const rest = modified[2];
     if (/^F\d+$/.test(rest)) return { key: rest, hold };
-    if (modified[1] === "Ctrl" && /^[A-Z]$/.test(rest)) return { key: "Key" + rest, hold };
+    if (modified[1] !== "Shift" && /^[A-Z]$/.test(rest)) return { key: "Key" + rest, hold };
   }
   if (/^F\d+$/.test(name)) return { key: name, hold: [] };
   if (NAMED[name]) return { key: NAMED[name], hold: [] };
