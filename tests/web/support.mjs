@@ -23,8 +23,14 @@ export const CONVERT = absolute("KUBRANT_CONVERT");
 export const DATA = absolute("KUBRANT_DATA");
 const BROWSER = process.env.KUBRANT_BROWSER || "/usr/bin/chromium-headless-shell";
 
-// The demo of the README: the title, a block, a step right, a block, a word of glyphs.
-export const DEMO = "key a\nkey a\nkey Enter Right Enter\ntype HELLO\n";
+// The README's demo script (the title, a block, a step right, a block, a word of glyphs), its
+// keys only: the page's tests play keys.
+export const DEMO = (() => {
+  const readme = fs.readFileSync(new URL("../../README.md", import.meta.url), "utf8");
+  const demo = /printf '([^']*)' > demo\.txt/.exec(readme);
+  if (!demo) throw new Error("the README has no demo script");
+  return demo[1].split("\\n").filter((line) => /^(key|type) /.test(line)).join("\n") + "\n";
+})();
 
 // A scratch folder of this process, removed by the caller.
 export function scratch(name) {
