@@ -132,17 +132,28 @@ TEST(HostEndFiles, AreTheScreenWhenTheScriptRunsOutAndAreNotWrittenAgain) {
   EXPECT_FALSE(std::filesystem::exists(dump));
 }
 
-TEST_F(LiveHost, WaitsForTheHostOnlyWhenNothingIsUnreadAndTheRoundIsOver) {
-  EXPECT_EQ(platform.ReadKey(), "");
+TEST_F(LiveHost, WaitsForTheHostOnlyWhenNothingIsUnreadAndTheReadsAfterInputAreOver) {
+  // Right after the start or a key, the reader's round and a flush of typed-ahead keys (15 key
+  // reads) take no time; only a program that keeps polling waits for the host.
+  auto quietReads = [&] {
+    int quick = 0;
+    host.waits.clear();
+    while (host.waits.empty() && quick < 1000) {
+      EXPECT_EQ(platform.ReadKey(), "");
+      if (host.waits.empty()) ++quick;
+    }
+    return quick;
+  };
+  EXPECT_EQ(quietReads(), HostFrontend::kQuickPollsAfterInput);
   EXPECT_EQ(host.waits, std::vector<std::uint32_t>{HostFrontend::kIdleWaitMs});
   host.typed = {"k"};
   EXPECT_EQ(NextKey(), "k");
   host.waits.clear();
-  // The input reader's buttons and motion reads right after a key never wait.
   platform.MouseButtons();
   platform.MouseMotion();
+  for (int i = 0; i < 15; ++i) platform.ReadKey();
   EXPECT_TRUE(host.waits.empty());
-  platform.ReadKey();
+  EXPECT_GT(quietReads(), 0);
   EXPECT_EQ(host.waits.size(), 1u);
   // A key that waits unread (it came during the mouse reads) is read without waiting.
   platform.GetKeyboard().Push("u");

@@ -12,8 +12,6 @@ namespace {
 
 // Polls that skip the idle wait while input is waiting unread, before waiting resumes.
 constexpr int kQuickPollLimit = 8;
-// The input reader's poll reads the key, the buttons and the motion.
-constexpr int kReadsPerRound = 3;
 
 }  // namespace
 
@@ -56,7 +54,7 @@ void HostFrontend::IdlePoll(PollKind, InputDevices& devices, const Screen& scree
 void HostFrontend::InputFound() {
   script_.InputFound();
   quickPolls_ = 0;
-  roundPolls_ = kReadsPerRound - 1;
+  quietPolls_ = 0;
 }
 
 std::uint64_t HostFrontend::NowMs() {
@@ -136,10 +134,15 @@ void HostFrontend::LiveIdle(InputDevices& devices, const Screen& screen) {
   // Input the program has not read yet (a key that arrived during its mouse reads, keys typed
   // ahead, a close on its way through the screens): the program gets to it without waiting,
   // unless it keeps polling without reading. Right after input was found the program still makes
-  // the other reads of its round; those must not wait either.
+  // the other reads of its round, and perhaps flushes typed-ahead keys; those must not wait
+  // either.
   const bool unread = devices.Unread() || devices.closeRequested;
-  if (roundPolls_ > 0 || (unread && quickPolls_ < kQuickPollLimit)) {
-    if (roundPolls_ > 0) --roundPolls_;
+  if (quietPolls_ < kQuickPollsAfterInput) {
+    ++quietPolls_;
+    TakeHostEvents(devices);
+    return;
+  }
+  if (unread && quickPolls_ < kQuickPollLimit) {
     ++quickPolls_;
     TakeHostEvents(devices);
     return;

@@ -43,6 +43,10 @@ class HostFrontend : public Frontend {
 
   // Longest idle wait when nothing asks for a shorter one.
   static constexpr std::uint32_t kIdleWaitMs = 50;
+  // Quiet polls after input was found (or after the start) that do not wait: the rest of the input
+  // reader's round and a flush of typed-ahead keys (15 key reads) take no time, as on the PC, so a
+  // key typed right after a screen appears is not flushed away while the flush waits.
+  static constexpr int kQuickPollsAfterInput = 48;
 
   // script: the script to play first; none means live input from the start (only for
   // AfterScript::LiveInput). Settings give the end files.
@@ -119,10 +123,10 @@ class HostFrontend : public Frontend {
   std::uint64_t virtualMs_ = 0;
   std::uint64_t liveFromHostMs_ = 0;
 
-  // Polls that skip the idle wait while input is waiting unread, and the reads left of the input
-  // reader's round after one found something.
+  // Polls that skipped the idle wait while input is waiting unread, and the quiet polls since
+  // input was last found (or since the start).
   int quickPolls_ = 0;
-  int roundPolls_ = 0;
+  int quietPolls_ = 0;
 };
 
 }  // namespace kubrant::platform
