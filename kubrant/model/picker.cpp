@@ -42,7 +42,6 @@ constexpr int kHighlightOff = 7;
 
 constexpr int kPickerBottom = 103;  // the picker covers rows 0..103
 constexpr int kDialogBottom = 71;   // the dialog covers rows 0..71
-constexpr int kGroupsPerPage = 10;
 constexpr int kPages = 4;
 constexpr int kColoursPerRow = 12;
 constexpr int kNextPageColumn = 11;
@@ -85,11 +84,11 @@ void ShowPickerHighlight(ProgramState& state, platform::Platform& platform, int 
   const int c = state.pickerPosition.column;
   const auto& marker = state.pictures[Picture::PickerSelection];
   if (row == 1 && c >= 1 && c <= kGroupsPerPage) {
-    platform.PutImage(23 * (c - 1) + 37, 14, marker, platform::RasterOp::Xor);
+    platform.PutImage(PickerMarkerX(c), kGroupsMarkerY, marker, platform::RasterOp::Xor);
     return;
   }
   if (row == 4 && c >= 1) {
-    platform.PutImage(23 * (c - 1) + 37, 75, marker, platform::RasterOp::Xor);
+    platform.PutImage(PickerMarkerX(c), kShapesMarkerY, marker, platform::RasterOp::Xor);
     return;
   }
   Box box{};

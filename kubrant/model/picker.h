@@ -11,6 +11,14 @@
 
 namespace kubrant::model {
 
+// The groups on a page of the picker.
+inline constexpr int kGroupsPerPage = 10;
+// Where the picker's highlight marker (picture PickerSelection) goes over column c (from 1) of
+// its groups row or of its shapes row.
+constexpr int PickerMarkerX(int c) { return 23 * (c - 1) + 37; }
+inline constexpr int kGroupsMarkerY = 14;
+inline constexpr int kShapesMarkerY = 75;
+
 enum class PickerEnd {
   Chosen,     // a shape was chosen: current shape, colour and group are set
   Cancelled,  // nothing changed

@@ -8,22 +8,16 @@
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/model_grid.h"
 #include "kubrant/model/panels.h"
+#include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
+#include "kubrant/model/shape_tables.h"
+#include "kubrant/toolkit/platform/screen.h"
+#include "kubrant/transforms/range_marking.h"
 
 namespace kubrant::shell {
 namespace {
 
 using model::Picture;
-
-constexpr int kScreenWidth = 320;
-constexpr int kScreenHeight = 200;
-// The lifts of the range display's pictures above their cells, as range marking draws them.
-constexpr int kCellMarkerLift = 14;
-constexpr int kFloorMarkerLift = model::kCursorLift;
-// The picker's highlight marker: over the ten groups of a page and the up to twelve shapes of
-// a group.
-constexpr int kPickerGroups = 10;
-constexpr int kPickerShapes = 12;
 
 // The top-left corners a picture is put at, as the box from the lowest to the highest.
 struct Corners {
@@ -38,7 +32,8 @@ struct Corners {
     y1 = std::max(y1, y);
   }
   bool Fits(int w, int h) const {
-    return x0 > x1 || (x0 >= 0 && y0 >= 0 && x1 + w <= kScreenWidth && y1 + h <= kScreenHeight);
+    return x0 > x1 || (x0 >= 0 && y0 >= 0 && x1 + w <= platform::Screen::kWidth &&
+                       y1 + h <= platform::Screen::kHeight);
   }
 };
 
@@ -82,7 +77,8 @@ std::vector<Corners> PlacesOf(Picture p) {
     case Picture::FloorCursorOccupied:
       // The floor cursor, and the floor markers of a marked range.
       return {OverGrid([](Corners& c, int x, int, int z) {
-        c.Add(ProjectX(x, 0, z), ProjectY(x, 0, z) - kFloorMarkerLift);
+        c.Add(ProjectX(x, 0, z), ProjectY(x, 0, z) - model::kCursorLift);
+        c.Add(ProjectX(x, 0, z), ProjectY(x, 0, z) - transforms::kFloorMarkerLift);
       })};
     case Picture::MiniMapCursor:
     case Picture::OccupiedDot:
@@ -90,11 +86,9 @@ std::vector<Corners> PlacesOf(Picture p) {
       return {dots()};
     case Picture::RangeMarker:
     case Picture::RangeMarkerTop:
-      // The top variant stands in, one row lower, where the marker would start above the screen.
       return {OverGrid([p](Corners& c, int x, int y, int z) {
-        const int top = ProjectY(x, y, z) - kCellMarkerLift;
-        if ((top >= 0) == (p == Picture::RangeMarker))
-          c.Add(ProjectX(x, y, z) - 1, top >= 0 ? top : top + 1);
+        const transforms::CellMarkerPlace at = transforms::CellMarkerAt(x, y, z);
+        if (at.picture == p) c.Add(at.x, at.y);
       })};
     case Picture::MessageBox:
       return {At(96, 88)};
@@ -116,10 +110,11 @@ std::vector<Corners> PlacesOf(Picture p) {
     case Picture::OverwriteQuestion:
       return {At(104, 118)};
     case Picture::PickerSelection: {
-      Corners groups = At(37, 14);
-      groups.Add(23 * (kPickerGroups - 1) + 37, 14);
-      Corners shapes = At(37, 75);
-      shapes.Add(23 * (kPickerShapes - 1) + 37, 75);
+      // Over the groups of a page and the shapes of a group.
+      Corners groups = At(model::PickerMarkerX(1), model::kGroupsMarkerY);
+      groups.Add(model::PickerMarkerX(model::kGroupsPerPage), model::kGroupsMarkerY);
+      Corners shapes = At(model::PickerMarkerX(1), model::kShapesMarkerY);
+      shapes.Add(model::PickerMarkerX(model::kGroupMaxSize), model::kShapesMarkerY);
       return {groups, shapes};
     }
     case Picture::Floor:

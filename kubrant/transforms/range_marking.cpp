@@ -28,21 +28,14 @@ using model::PutXor;
 using platform::RasterOp;
 using namespace toolkit;  // command codes
 
-constexpr int kFloorMarkerLift = 12;
 constexpr int kMarkerLift = 14;
 constexpr int kSizeColumn = 37;
 constexpr int kSizeRowX = 23;
 constexpr int kPanelGrey = 7;
 
 void ToggleCellMarker(ProgramState& state, platform::Platform& platform, int x, int y, int z) {
-  const int px = model::ProjectX(x, y, z) - 1;
-  const int py = model::ProjectY(x, y, z) - kMarkerLift;
-  // Only the top back row would start above the screen; its own picture lacks the first row.
-  if (py >= 0) {
-    PutXor(state, platform, Picture::RangeMarker, px, py);
-  } else {
-    PutXor(state, platform, Picture::RangeMarkerTop, px, py + 1);
-  }
+  const CellMarkerPlace at = CellMarkerAt(x, y, z);
+  PutXor(state, platform, at.picture, at.x, at.y);
 }
 
 void ToggleFloorMarker(ProgramState& state, platform::Platform& platform, int x, int z) {
@@ -99,6 +92,14 @@ int SizeColour(int size, int other1, int other2) {
 }
 
 }  // namespace
+
+CellMarkerPlace CellMarkerAt(int x, int y, int z) {
+  const int px = model::ProjectX(x, y, z) - 1;
+  const int py = model::ProjectY(x, y, z) - kMarkerLift;
+  // Only the top back row would start above the screen; its own picture lacks the first row.
+  if (py >= 0) return {Picture::RangeMarker, px, py};
+  return {Picture::RangeMarkerTop, px, py + 1};
+}
 
 void ToggleRangeLayer(ProgramState& state, platform::Platform& platform, Axis axis,
                       int coordinate) {

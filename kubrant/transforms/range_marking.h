@@ -6,11 +6,24 @@
 // display is never drawn as a whole: it starts as the display of one cell and every step adds or
 // removes exactly one layer, so drawing the same items again takes them away.
 
+#include "kubrant/model/pictures.h"
 #include "kubrant/model/program_state.h"
 #include "kubrant/toolkit/platform/platform.h"
 #include "kubrant/transforms/box_order.h"
 
 namespace kubrant::transforms {
+
+// Where the display puts the marker of cell (x, y, z): RangeMarker at its top-left corner, or,
+// for the top back row, where that corner lies above the screen, RangeMarkerTop (the same
+// picture without its first row) one row lower.
+struct CellMarkerPlace {
+  model::Picture picture = model::Picture::RangeMarker;
+  int x = 0;
+  int y = 0;
+};
+CellMarkerPlace CellMarkerAt(int x, int y, int z);
+// How far above its floor cell a marked column's floor marker stands.
+inline constexpr int kFloorMarkerLift = 12;
 
 // F7: the user fixes the first corner with Enter, drags the second and confirms it; then the range
 // menu. Esc at the second corner goes back to the first; Esc at the first leaves.
