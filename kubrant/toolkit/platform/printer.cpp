@@ -238,7 +238,8 @@ void PrinterJob::Send(std::string_view bytes) {
         continue;
       }
       if (written < 0 && errno == EINTR) continue;
-      if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitWritable(progressMs)) {
+      if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+          WaitSlice(progressMs, fd_, POLLOUT)) {
         continue;
       }
       if (written < 0 && errno == EPIPE) blocked.Raised();
@@ -257,9 +258,9 @@ void PrinterJob::Send(std::string_view bytes) {
   }
 }
 
-bool PrinterJob::WaitWritable(std::uint64_t sinceMs) {
+bool PrinterJob::WaitSlice(std::uint64_t sinceMs, int fd, short events) {
   if (RealMs() - sinceMs >= wait_.limitMs) return false;
-  pollfd p{fd_, POLLOUT, 0};
+  pollfd p{fd, events, 0};  // poll passes over a negative fd
   ::poll(&p, 1, kWaitSliceMs);
   if (wait_.keepAlive) wait_.keepAlive();
   return true;
@@ -277,9 +278,7 @@ bool PrinterJob::Drained() {
     if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0) return false;
     if (before >= 0 && unread < before) progressMs = RealMs();
     before = unread;
-    if (RealMs() - progressMs >= wait_.limitMs) return false;
-    ::poll(&p, 1, kWaitSliceMs);
-    if (wait_.keepAlive) wait_.keepAlive();
+    if (!WaitSlice(progressMs, fd_, 0)) return false;
   }
 }
 
@@ -293,13 +292,11 @@ bool PrinterJob::CommandEnded() {
       childPid_ = -1;
       return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
-    if (RealMs() - startMs >= wait_.limitMs) {
+    if (!WaitSlice(startMs, -1, 0)) {
       LeaveRunning(childPid_);
       childPid_ = -1;
       return false;
     }
-    ::poll(nullptr, 0, kWaitSliceMs);
-    if (wait_.keepAlive) wait_.keepAlive();
   }
 }
 

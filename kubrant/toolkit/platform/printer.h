@@ -62,8 +62,9 @@ class PrinterJob {
 
  private:
   void Send(std::string_view bytes);
-  // Waits until fd can take bytes again, at most until the limit after the last progress.
-  bool WaitWritable(std::uint64_t sinceMs);
+  // One slice of a wait: false once the limit has passed since sinceMs; otherwise waits at most
+  // the slice for events on fd (the whole slice for fd -1), then keeps the program answering.
+  bool WaitSlice(std::uint64_t sinceMs, int fd, short events);
   // Waits until the reader of a pipe has taken every byte; false when it went without them.
   bool Drained();
   // Waits for the command to end; false when it failed or is still running at the limit.
