@@ -4,13 +4,11 @@
 #include "kubrant/exchange/export_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 
 #include "kubrant/exchange/vox.h"
 #include "kubrant/files/model_file.h"
 #include "tests/exchange/exchange_fixture.h"
+#include "tests/support/program_session.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmpfs_mount.h"
 
@@ -38,13 +36,12 @@ class ExportKey : public ::testing::Test {
     const fs::path scriptFile = work_.Path() / "script.txt";
     support::WriteHostFile(scriptFile, kPastTitle + script);
     support::WriteHostFile(drive / "HOUSE.KBR", house_);
-    const std::string command =
-        "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
-        scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() +
-        "' KUBRANT_DATA='" KUBRANT_SOURCE_DIR "/data' '" KUBRANT_PROGRAM "' F=HOUSE.KBR > '" +
-        (work_.Path() / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return support::RunHeadless(KUBRANT_PROGRAM, {.folder = drive,
+                                                  .script = scriptFile,
+                                                  .drives = "C=" + drive.string(),
+                                                  .data = KUBRANT_SOURCE_DIR "/data",
+                                                  .arguments = "F=HOUSE.KBR",
+                                                  .output = work_.Path() / "log.txt"});
   }
   int Run(const std::string& script) { return Run(script, drive_); }
 
@@ -53,12 +50,8 @@ class ExportKey : public ::testing::Test {
   }
   platform::Screen Dumped(const std::string& name) const {
     const std::string bytes = ReadHostFile(work_.Path() / name);
-    platform::Screen screen;
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
-    if (bytes.size() < 1u + 64000u) return screen;
-    for (std::size_t i = 0; i < 64000; ++i)
-      screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
-    return screen;
+    return support::GraphicsDump(bytes).value_or(platform::Screen{});
   }
   // The text a row of the screen shows from column col on, in ink fg on paper bg.
   static std::string TextAt(const platform::Screen& s, int row, int col, int width, int fg,

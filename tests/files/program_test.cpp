@@ -3,14 +3,13 @@
 // chosen waits and the model files it leaves on its drive.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "files_fixture.h"
 #include "kubrant/files/file_menu.h"
 #include "kubrant/files/model_file.h"
+#include "tests/support/program_session.h"
 
 namespace kubrant::files {
 namespace {
@@ -65,13 +64,12 @@ class Program : public ::testing::Test {
           const std::string& arguments = "") {
     const fs::path scriptFile = work_.Path() / "script.txt";
     support::WriteHostFile(scriptFile, script);
-    const std::string command =
-        "cd '" + drive.string() + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT='" +
-        scriptFile.string() + "' KUBRANT_DRIVES='C=" + drive.string() + moreDrives +
-        "' KUBRANT_DATA='" + data_.Path().string() + "' '" KUBRANT_PROGRAM "' " + arguments +
-        " > '" + (work_.Path() / "log.txt").string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return support::RunHeadless(KUBRANT_PROGRAM, {.folder = drive,
+                                                  .script = scriptFile,
+                                                  .drives = "C=" + drive.string() + moreDrives,
+                                                  .data = data_.Path(),
+                                                  .arguments = arguments,
+                                                  .output = work_.Path() / "log.txt"});
   }
   int Run(const std::string& script) { return Run(script, drive_.Path()); }
 
@@ -81,13 +79,8 @@ class Program : public ::testing::Test {
   }
   platform::Screen Dumped(const std::string& name) const {
     const std::string bytes = ReadHostFile(work_.Path() / name);
-    platform::Screen screen;
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
-    if (bytes.size() != 1u + 64000u + 16u || bytes[0] != 'G') return screen;
-    screen.mode = platform::VideoMode::Graphics;
-    for (std::size_t i = 0; i < 64000; ++i)
-      screen.pixels[i] = static_cast<std::uint8_t>(bytes[1 + i]);
-    return screen;
+    return support::GraphicsDump(bytes).value_or(platform::Screen{});
   }
   // Row `row` (from 1) of a text-mode dump; empty for a graphics dump.
   std::string DumpedTextRow(const std::string& name, int row) const {

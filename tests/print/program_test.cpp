@@ -4,12 +4,11 @@
 // error box and the editing screen back.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "print_fixture.h"
+#include "tests/support/program_session.h"
 #include "tests/support/shipped_data.h"
 
 namespace kubrant::print {
@@ -37,27 +36,24 @@ class PrintProgram : public ::testing::Test {
 
   int Run(const std::string& script, const std::string& printer = {}) {
     folder_.Write("script.txt", script);
-    const std::string p = folder_.Path().string();
-    std::string command = "cd '" + p + "' && KUBRANT_VIDEO=headless KUBRANT_SCRIPT=script.txt" +
-                          " KUBRANT_DRIVES='C=" + p + "' KUBRANT_DATA='" + kData.string() + "'";
-    if (!printer.empty()) command += " KUBRANT_PRINTER='" + printer + "'";
-    command += " '" KUBRANT_PROGRAM "' > log.txt 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return support::RunHeadless(
+        KUBRANT_PROGRAM,
+        {.folder = folder_.Path(),
+         .script = folder_.Path() / "script.txt",
+         .drives = "C=" + folder_.Path().string(),
+         .data = kData,
+         .environment = printer.empty() ? "" : " KUBRANT_PRINTER='" + printer + "'",
+         .output = folder_.Path() / "log.txt"});
   }
 
   // A raw graphics dump the script took, as a screen.
   platform::Screen Dump(const std::string& name) const {
     const std::string bytes = ReadHostFile(folder_.Path() / name);
-    platform::Screen screen;
-    screen.mode = platform::VideoMode::Graphics;
     EXPECT_EQ(bytes.size(), 1u + 64000u + 16u) << name;
     EXPECT_EQ(bytes.substr(0, 1), "G") << name;
-    if (bytes.size() >= 64001) {
-      for (std::size_t i = 0; i < 64000; ++i)
-        screen.pixels[i] = static_cast<std::uint8_t>(bytes[i + 1]);
-    }
-    return screen;
+    platform::Screen blank;
+    blank.mode = platform::VideoMode::Graphics;
+    return support::GraphicsDump(bytes).value_or(blank);
   }
 
   shell::testing::ScratchFolder folder_;
