@@ -14,8 +14,6 @@ char32_t PcCharacter(unsigned char byte);
 // Every byte as the cell that shows it.
 std::u32string PcCharacters(std::string_view bytes);
 
-void AppendUtf8(std::string& out, char32_t character);
-
 // A cell as the locale's encoding writes it: the character itself when the locale has it as
 // one printable column, otherwise '?'.
 void AppendInLocale(std::string& out, char32_t character);

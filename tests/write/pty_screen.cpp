@@ -15,10 +15,27 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "write/text_cells.h"
-
 namespace write_test {
 namespace {
+
+// A cell's character as the tests write their expected rows: UTF-8.
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
 
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -220,7 +237,7 @@ std::string PtyScreen::RowText(int row) const {
       text.push_back(' ');
     } else {
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-        write_tool::AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
+        AppendUtf8(text, static_cast<char32_t>(cell.chars[i]));
     }
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
