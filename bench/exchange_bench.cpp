@@ -1,8 +1,10 @@
 // Exports of a full model (all 3564 cells) to each format, and its picture 1920 pixels wide:
 // once of cubes (a solid block, where most faces are shared and left out) and once of shapes
-// of every kind (where few are).
+// of every kind (where few are). And a .vox file brought in whose every cell holds voxels of
+// many palette colours, the hardest case for matching block colours.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 
 #include "kubrant/exchange/exporters.h"
@@ -63,11 +65,35 @@ void BM_ExportFullModelVox(benchmark::State& s) {
 void BM_ExportFullModelPng1920(benchmark::State& s) {
   Export(s, [](const auto& e) { return exchange::PngBytes(e, 1920); });
 }
+// A solid 126 x 126 x 77 voxels, scaled down seven times to fill the grid, each voxel in one of
+// the 255 colours of a palette spread over the whole RGB cube.
+void BM_ImportVoxManyColours(benchmark::State& state) {
+  exchange::VoxModel vox;
+  vox.sizeX = vox.sizeY = 126;
+  vox.sizeZ = 77;
+  for (std::size_t i = 1; i < 256; ++i) {
+    vox.palette[i] = {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 101),
+                      static_cast<std::uint8_t>(i * 173), 255};
+  }
+  for (int z = 0; z < vox.sizeZ; ++z)
+    for (int y = 0; y < vox.sizeY; ++y)
+      for (int x = 0; x < vox.sizeX; ++x) {
+        vox.voxels.push_back({static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                              static_cast<std::uint8_t>(z),
+                              static_cast<std::uint8_t>(1 + (x * 7 + y * 13 + z * 29) % 255)});
+      }
+  for (auto _ : state) {
+    const model::Model m = exchange::ImportVox(vox, true);
+    benchmark::DoNotOptimize(&m);
+  }
+}
+
 BENCHMARK(BM_ExportFullModelGlb)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportFullModelGltf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportFullModelObj)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportFullModelStl)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportFullModelVox)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportFullModelPng1920)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportVoxManyColours)->Unit(benchmark::kMillisecond);
 
 }  // namespace

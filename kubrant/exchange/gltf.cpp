@@ -17,14 +17,6 @@
 namespace kubrant::exchange {
 namespace {
 
-// The grid's floor centre is the origin; the front (z = 0) faces +z.
-constexpr double kCentreX = model::kGridWidth / 2.0;
-constexpr double kCentreZ = model::kGridDepth / 2.0;
-
-std::array<float, 3> GltfPoint(const Point3& p) {
-  return {static_cast<float>(p.x - kCentreX), p.y, static_cast<float>(kCentreZ - p.z)};
-}
-
 // A tile in the texture, with a border of its own edge pixels so that filtering at its rim never
 // reaches the next tile.
 constexpr int kTileCellWidth = kTileWidth + 2;
@@ -131,10 +123,10 @@ class Builder {
 
     std::vector<std::array<float, 3>> points;
     points.reserve(mesh.points.size());
-    for (const Point3& p : mesh.points) points.push_back(GltfPoint(p));
+    for (const Point3& p : mesh.points) points.push_back(YUpPoint(p));
     const int positions = PositionAccessor(points);
 
-    // Mirroring z turns the winding round: each triangle is written b, a, c.
+    // YUpPoint mirrors z: each triangle is written b, a, c.
     std::array<std::vector<std::uint32_t>, kScreenColours> indices;
     bool tiles = false;
     for (const ModelTriangle& t : mesh.triangles) {
@@ -206,7 +198,7 @@ class Builder {
       const int y0 = (t.tile / columns) * kTileCellHeight + 1;
       for (int k : {1, 0, 2}) {
         const Point3& p = mesh.points[t.v[static_cast<std::size_t>(k)]];
-        points.push_back(GltfPoint(p));
+        points.push_back(YUpPoint(p));
         const double fx = std::clamp(p.x - cx, 0.0f, 1.0f), fy = std::clamp(p.y - cy, 0.0f, 1.0f);
         uvs.push_back({static_cast<float>((x0 + fx * kTileWidth) / atlas.width),
                        static_cast<float>((y0 + (1 - fy) * kTileHeight) / atlas.height)});

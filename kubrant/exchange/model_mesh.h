@@ -21,6 +21,13 @@ struct Point3 {
   float x = 0, y = 0, z = 0;
 };
 
+// A point in the axes glTF and OBJ use: y up, the grid's floor centre at the origin, the front
+// towards +z. Mirroring z turns the winding round, so a triangle's corners go out b, a, c.
+inline std::array<float, 3> YUpPoint(const Point3& p) {
+  return {static_cast<float>(p.x - model::kGridWidth / 2.0), p.y,
+          static_cast<float>(model::kGridDepth / 2.0 - p.z)};
+}
+
 struct ModelTriangle {
   std::array<std::uint32_t, 3> v{};  // counter-clockwise seen from outside
   std::uint8_t colour = 0;           // screen colour 0..15

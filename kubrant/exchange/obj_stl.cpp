@@ -12,9 +12,6 @@
 namespace kubrant::exchange {
 namespace {
 
-constexpr double kCentreX = model::kGridWidth / 2.0;
-constexpr double kCentreZ = model::kGridDepth / 2.0;
-
 void AppendNumber(std::string& out, float v) {
 #if defined(__cpp_lib_to_chars)
   char buf[32];
@@ -50,14 +47,15 @@ std::string ObjText(const ExportModel& m, std::string_view mtlName) {
   out += "mtllib ";
   out += mtlName;
   out += "\no " + m.name + "\n";
-  // The grid's floor centre is the origin; mirroring z turns the winding round.
+  // YUpPoint mirrors z: each face is written b, a, c.
   for (const Point3& p : mesh.points) {
+    const std::array<float, 3> q = YUpPoint(p);
     out += "v ";
-    AppendNumber(out, static_cast<float>(p.x - kCentreX));
+    AppendNumber(out, q[0]);
     out += ' ';
-    AppendNumber(out, p.y);
+    AppendNumber(out, q[1]);
     out += ' ';
-    AppendNumber(out, static_cast<float>(kCentreZ - p.z));
+    AppendNumber(out, q[2]);
     out += '\n';
   }
   for (int c = 0; c < kScreenColours; ++c) {

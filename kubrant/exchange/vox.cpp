@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 
@@ -318,27 +317,38 @@ Lab ToLab(const platform::Rgb& c) {
   const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
   const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
   const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-  auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+  auto f = [](double t) {
+    return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+  };
   return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
 }
 
-double ColourDistance(const platform::Rgb& p, const platform::Rgb& q) {
-  const Lab a = ToLab(p), b = ToLab(q);
-  return (a.l - b.l) * (a.l - b.l) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b);
+double ColourDistance(const Lab& p, const Lab& q) {
+  return (p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b);
 }
 
-// The screen colours of the X, Y and Z faces (side, front, top) of each colour number's cube.
-const std::array<std::array<platform::Rgb, 3>, model::kColourNumbers + 1>& CubeFaces() {
-  static const auto faces = [] {
-    std::array<std::array<platform::Rgb, 3>, model::kColourNumbers + 1> f{};
+// The X, Y and Z faces (side, front, top) of a colour number's cube: their screen colours, and
+// the same in L*a*b*, worked out once rather than for every voxel colour they are held against.
+struct CubeFaces {
+  std::array<platform::Rgb, 3> rgb{};
+  std::array<Lab, 3> lab{};
+};
+
+const std::array<CubeFaces, model::kColourNumbers + 1>& Cubes() {
+  static const auto cubes = [] {
+    std::array<CubeFaces, model::kColourNumbers + 1> c{};
     const auto rgb = EditorColours(0);
     for (int n = 1; n <= model::kColourNumbers; ++n) {
       const auto fields = FieldColours(model::FirstColour(n));
-      for (std::size_t k = 0; k < 3; ++k) f[static_cast<std::size_t>(n)][k] = rgb[fields[k]];
+      CubeFaces& cube = c[static_cast<std::size_t>(n)];
+      for (std::size_t k = 0; k < 3; ++k) {
+        cube.rgb[k] = rgb[fields[k]];
+        cube.lab[k] = ToLab(cube.rgb[k]);
+      }
     }
-    return f;
+    return c;
   }();
-  return faces;
+  return cubes;
 }
 
 constexpr std::size_t kFront = static_cast<std::size_t>(Field::Y);
@@ -348,24 +358,27 @@ constexpr double kPlainlyOther = 30.0 * 30.0;
 }  // namespace
 
 platform::Rgb FrontColourShown(int n) {
-  return CubeFaces()[static_cast<std::size_t>(std::clamp(n, 1, model::kColourNumbers))][kFront];
+  return Cubes()[static_cast<std::size_t>(std::clamp(n, 1, model::kColourNumbers))].rgb[kFront];
 }
 
 int NearestColourNumber(const std::vector<ColourCount>& cell) {
+  std::vector<Lab> labs;
+  labs.reserve(cell.size());
+  for (const ColourCount& c : cell) labs.push_back(ToLab(c.rgb));
   int best = 1;
   double bestFaces = std::numeric_limits<double>::infinity();
   double bestFront = bestFaces;
   for (int n = 1; n <= model::kColourNumbers; ++n) {
-    const auto& faces = CubeFaces()[static_cast<std::size_t>(n)];
+    const auto& faces = Cubes()[static_cast<std::size_t>(n)].lab;
     double onFaces = 0, onFront = 0;
-    for (const ColourCount& c : cell) {
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+      const Lab& c = labs[i];
       // Held at a distance where colours plainly differ anyway, so a few voxels of another
       // colour (a glyph's ink) cannot outvote the many that show the block's faces.
-      const double nearest = std::min({ColourDistance(c.rgb, faces[0]),
-                                       ColourDistance(c.rgb, faces[1]),
-                                       ColourDistance(c.rgb, faces[2]), kPlainlyOther});
-      onFaces += c.count * nearest;
-      onFront += c.count * ColourDistance(c.rgb, faces[kFront]);
+      const double nearest = std::min({ColourDistance(c, faces[0]), ColourDistance(c, faces[1]),
+                                       ColourDistance(c, faces[2]), kPlainlyOther});
+      onFaces += cell[i].count * nearest;
+      onFront += cell[i].count * ColourDistance(c, faces[kFront]);
     }
     if (onFaces < bestFaces || (onFaces == bestFaces && onFront < bestFront)) {
       best = n;

@@ -12,20 +12,13 @@ namespace {
 
 using Int = std::int64_t;
 
-// Towards the viewer of the editor's view: every point along it falls on one pixel.
-constexpr std::array<double, 3> kToViewer{5, 6, -12};
 // Faces meeting at more than this angle make a crease, as the shape pictures draw them.
 constexpr double kCreaseDegrees = 25;
 
-std::array<double, 3> Unit(const std::array<Int, 3>& n) {
-  const double x = static_cast<double>(n[0]), y = static_cast<double>(n[1]),
-               z = static_cast<double>(n[2]);
-  const double l = std::sqrt(x * x + y * y + z * z);
-  return {x / l, y / l, z / l};
-}
-
-double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+shapes::Vec3 Unit(const std::array<Int, 3>& n) {
+  return shapes::Vec3{static_cast<double>(n[0]), static_cast<double>(n[1]),
+                      static_cast<double>(n[2])}
+      .Normalized();
 }
 
 int Parity(const std::array<int, 3>& axis) {
@@ -60,8 +53,7 @@ ShapeMeshData Oriented(const ExactMesh& mesh, const shapes::Orientation& o) {
     for (std::size_t i = 0; i < 3; ++i) {
       st.normal[i] = o.sign[i] * t.normal[static_cast<std::size_t>(o.axis[i])];
     }
-    const auto u = Unit(st.normal);
-    const shapes::Ink ink = shapes::FieldForNormal({u[0], u[1], u[2]});
+    const shapes::Ink ink = shapes::FieldForNormal(Unit(st.normal));
     st.field = ink == shapes::kFieldX ? 0 : (ink == shapes::kFieldY ? 1 : 2);
     // On a face of the cell: all three corners there, facing out of the cell.
     for (int axis = 0; axis < 3; ++axis) {
@@ -89,7 +81,7 @@ void FindEdges(ShapeMeshData& mesh, shapes::Edges mode) {
       directed[{v[k], v[(k + 1) % 3]}].push_back(static_cast<int>(t));
   }
   const double crease = std::cos(kCreaseDegrees * 3.14159265358979323846 / 180.0);
-  const double viewerLength = std::sqrt(Dot(kToViewer, kToViewer));
+  const double viewerLength = shapes::kToViewer.Length();
   for (auto& [edge, lefts] : directed) {
     if (edge.first > edge.second) continue;
     auto twin = directed.find({edge.second, edge.first});
@@ -98,10 +90,10 @@ void FindEdges(ShapeMeshData& mesh, shapes::Edges mode) {
       const int l = lefts[i], r = twin->second[i];
       const auto nl = Unit(mesh.triangles[static_cast<std::size_t>(l)].normal);
       const auto nr = Unit(mesh.triangles[static_cast<std::size_t>(r)].normal);
-      const bool frontL = Dot(nl, kToViewer) / viewerLength > 1e-12;
-      const bool frontR = Dot(nr, kToViewer) / viewerLength > 1e-12;
+      const bool frontL = nl.Dot(shapes::kToViewer) / viewerLength > 1e-12;
+      const bool frontR = nr.Dot(shapes::kToViewer) / viewerLength > 1e-12;
       const bool outline = frontL != frontR;
-      const bool isCrease = mode == shapes::Edges::kAll && Dot(nl, nr) < crease;
+      const bool isCrease = mode == shapes::Edges::kAll && nl.Dot(nr) < crease;
       if (outline || isCrease) mesh.edges.push_back({edge.first, edge.second, l, r});
     }
   }

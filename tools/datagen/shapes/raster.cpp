@@ -9,8 +9,6 @@
 namespace kubrant::datagen::shapes {
 namespace {
 
-// Towards the viewer: points along this direction fall on one pixel.
-const Vec3 kToViewer{5, 6, -12};
 // Light from the upper left and a little from the front.
 const Vec3 kLight{-0.4, 0.8, -0.45};
 

@@ -27,6 +27,9 @@ struct Raster {
   bool operator==(const Raster& o) const { return ink == o.ink; }
 };
 
+// Towards the viewer of the editor's view: points along this direction fall on one pixel.
+inline constexpr Vec3 kToViewer{5, 6, -12};
+
 // The pixels of a straight line between two pixels, both ends included, exactly as the drawing
 // language plots it.
 std::vector<std::pair<int, int>> LinePixels(int x0, int y0, int x1, int y1);
