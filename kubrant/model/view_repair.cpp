@@ -126,7 +126,9 @@ void RepairView(ProgramState& state, platform::Platform& platform) {
   // The record now holds the grid, so its counts are the grid's.
   state.model.counts = view.counts;
   if (!changed) return;
-  if (region.Area() > kFullRedrawArea) {
+  // A drawing without bounds may read the screen (a fill), so inside a clip it need not give
+  // what it gives on the whole screen, even where it did not change.
+  if (view.unboundedCells > 0 || region.Area() > kFullRedrawArea) {
     FullRedraw(state, platform);
     return;
   }
