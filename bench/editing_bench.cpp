@@ -21,7 +21,7 @@ void BM_PlaceBlockMiddleOfFullGrid(benchmark::State& bench) {
     model::PlaceBlock(*g.state, *g.platform);
     benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
   }
-  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+  g.Label(bench);
 }
 BENCHMARK(BM_PlaceBlockMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 
@@ -35,7 +35,7 @@ void TimeEdit(benchmark::State& bench, FullGrid& g, Edit edit, Back back) {
     back(*g.state, *g.platform);
     bench.ResumeTiming();
   }
-  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+  g.Label(bench);
 }
 
 // Del on the middle cell; Enter puts it back between the timed erases.
@@ -61,7 +61,7 @@ void BM_EraseAndPlaceMiddleOfFullGrid(benchmark::State& bench) {
     model::PlaceBlock(*g.state, *g.platform);
     benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
   }
-  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+  g.Label(bench);
 }
 BENCHMARK(BM_EraseAndPlaceMiddleOfFullGrid)->Unit(benchmark::kMicrosecond);
 

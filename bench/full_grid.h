@@ -1,8 +1,8 @@
 #pragma once
 // A grid filled with cubes of changing colours, drawn, with the cursor in the middle: the case
-// where an edit has the most blocks in front of it to redraw. Uses the shipped KUBRANT.DT2 (and
-// KUBRANT.DT1) when they are in data/, else one plain box drawing for every shape, which turns
-// into itself.
+// where an edit has the most blocks in front of it to redraw.
+
+#include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +39,9 @@ struct FullGrid : support::ShippedScreen {
         }
     model::RedrawAll(*state, *platform);
     state->cursor = {9, 5, 9};
+  }
+  void Label(benchmark::State& bench) const {
+    bench.SetLabel(shipped ? "shipped shapes" : "synthetic shapes");
   }
 
   bool shipped = false;

@@ -12,40 +12,40 @@
 namespace {
 
 using namespace kubrant;
+using benches::FullGrid;
 
-// The full grid, undoing, then redoing, then undoing again, ...
-struct UndoGrid : benches::FullGrid {
-  void UndoOrRedo(int i) {
-    if (i % 2 == 0) {
-      history::UndoChange(*state, *platform);
-    } else {
-      history::RedoChange(*state, *platform);
-    }
-    benchmark::DoNotOptimize(platform->GetScreen().pixels.data());
-  }
-};
-
-void BM_UndoRedoPlacedBlockInFullGrid(benchmark::State& bench) {
-  UndoGrid g;
+// Makes `change` one step of the full grid's history, then times undoing and redoing it in turn.
+template <class Change>
+void TimeUndoRedo(benchmark::State& bench, Change change) {
+  FullGrid g;
   history::BeginCommand(*g.state);
-  g.state->currentBlock.colour = 7;
-  model::PlaceBlock(*g.state, *g.platform);
+  change(g);
   history::EndCommand(*g.state);
   int i = 0;
-  for (auto _ : bench) g.UndoOrRedo(i++);
-  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+  for (auto _ : bench) {
+    if (i++ % 2 == 0) {
+      history::UndoChange(*g.state, *g.platform);
+    } else {
+      history::RedoChange(*g.state, *g.platform);
+    }
+    benchmark::DoNotOptimize(g.platform->GetScreen().pixels.data());
+  }
+  g.Label(bench);
+}
+
+void BM_UndoRedoPlacedBlockInFullGrid(benchmark::State& bench) {
+  TimeUndoRedo(bench, [](FullGrid& g) {
+    g.state->currentBlock.colour = 7;
+    model::PlaceBlock(*g.state, *g.platform);
+  });
 }
 BENCHMARK(BM_UndoRedoPlacedBlockInFullGrid)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoRedoFullGridTurn(benchmark::State& bench) {
-  UndoGrid g;
-  history::BeginCommand(*g.state);
-  transforms::TransformBox(*g.state, 0, 17, 0, 10, 0, 17, transforms::kTurnLeft);
-  model::RedrawAll(*g.state, *g.platform);
-  history::EndCommand(*g.state);
-  int i = 0;
-  for (auto _ : bench) g.UndoOrRedo(i++);
-  bench.SetLabel(g.shipped ? "shipped shapes" : "synthetic shapes");
+  TimeUndoRedo(bench, [](FullGrid& g) {
+    transforms::TransformBox(*g.state, 0, 17, 0, 10, 0, 17, transforms::kTurnLeft);
+    model::RedrawAll(*g.state, *g.platform);
+  });
 }
 BENCHMARK(BM_UndoRedoFullGridTurn)->Unit(benchmark::kMicrosecond);
 

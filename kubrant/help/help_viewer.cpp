@@ -10,7 +10,6 @@
 
 #include "kubrant/help/manual_viewer.h"
 #include "kubrant/model/background.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 
 namespace kubrant::help {

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 
 namespace kubrant::help {

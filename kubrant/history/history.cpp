@@ -81,11 +81,9 @@ model::Cell GridCell(const model::ModelGrid& grid, std::size_t i) {
   return {grid.blockCode[i], grid.blockColour[i]};
 }
 
-// Grid index i as (x, y, z).
 void WriteAt(model::Model& model, std::size_t i, model::Cell cell) {
-  const int n = static_cast<int>(i);
-  model::WriteCell(model, n % model::kGridWidth, n / model::kGridWidth % model::kGridHeight,
-                   n / (model::kGridWidth * model::kGridHeight), cell);
+  const model::GridPosition at = model::ModelGrid::Position(i);
+  model::WriteCell(model, at.x, at.y, at.z, cell);
 }
 
 }  // namespace

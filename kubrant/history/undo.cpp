@@ -34,10 +34,9 @@ void Apply(ProgramState& state, platform::Platform& platform, std::optional<Appl
   }
   if (!applied->changedCells.empty()) {
     // The first changed cell, so the user sees what came back.
-    const int i = applied->changedCells.front();
-    state.cursor.x = static_cast<std::int16_t>(i % model::kGridWidth);
-    state.cursor.y = static_cast<std::int16_t>(i / model::kGridWidth % model::kGridHeight);
-    state.cursor.z = static_cast<std::int16_t>(i / (model::kGridWidth * model::kGridHeight));
+    const model::GridPosition at = model::ModelGrid::Position(applied->changedCells.front());
+    state.cursor = {static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y),
+                    static_cast<std::int16_t>(at.z)};
   }
   // Only what changed is drawn again, exactly as a full redraw would draw it.
   model::RepairView(state, platform);

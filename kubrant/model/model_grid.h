@@ -17,6 +17,14 @@ inline constexpr bool InGrid(int x, int y, int z) {
   return x >= 0 && x < kGridWidth && y >= 0 && y < kGridHeight && z >= 0 && z < kGridDepth;
 }
 
+// A cell's place in the grid.
+struct GridPosition {
+  int x = 0;
+  int y = 0;
+  int z = 0;
+  friend bool operator==(const GridPosition&, const GridPosition&) = default;
+};
+
 struct Cell {
   std::int16_t blockCode = 0;    // 0 empty, 1..332 a shape, shape x 1000 + 151..270 with a glyph
   std::int16_t blockColour = 0;  // 0, or 6 x (colour number - 1) + 1 + arrangement
@@ -31,6 +39,11 @@ struct ModelGrid {
 
   static constexpr std::size_t Index(int x, int y, int z) {
     return static_cast<std::size_t>(x + kGridWidth * (y + kGridHeight * z));
+  }
+  // The cell at index i: Index's inverse.
+  static constexpr GridPosition Position(std::size_t i) {
+    const int n = static_cast<int>(i);
+    return {n % kGridWidth, n / kGridWidth % kGridHeight, n / (kGridWidth * kGridHeight)};
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/toolkit/menus.h"
+#include "kubrant/toolkit/platform/draw_interpreter.h"
 
 namespace kubrant::model {
 
@@ -197,13 +198,6 @@ bool ViewReaches(const ProgramState& state, const PixelRect& area) {
   return reaches;
 }
 
-// A window's area drawn again as a full redraw shows it: the frame, the window, and the view's
-// blocks over it.
-void RedrawArea(ProgramState& state, platform::Platform& platform, const PixelRect& area) {
-  const platform::ScopedClip clip(platform, area.left, area.top, area.right, area.bottom);
-  RedrawAllWithin(state, platform);
-}
-
 // Where the mark of column (x, z) lies: the corner pixel SetPixel leaves and the strokes.
 PixelRect MeasureColumnMark() {
   const std::optional<PixelRect> strokes = DrawingBounds(kOccupiedColumnMark);
@@ -282,7 +276,9 @@ void MarkMiniMaps(ProgramState& state, platform::Platform& platform, int x, int 
 }
 
 void ShowCurrentBlock(ProgramState& state, platform::Platform& platform) {
-  RedrawArea(state, platform, kCurrentBlockArea);
+  // The window drawn again as a full redraw shows it: the frame, the window, and the view's
+  // blocks over it.
+  RedrawAllWithin(state, platform, kCurrentBlockArea);
 }
 
 void ShowCellUnderCursor(ProgramState& state, platform::Platform& platform) {
@@ -303,7 +299,7 @@ void ShowCellUnderCursor(ProgramState& state, platform::Platform& platform) {
     }
   }
   shown = cell;
-  RedrawArea(state, platform, kCellWindowArea);
+  RedrawAllWithin(state, platform, kCellWindowArea);
 }
 
 void ShowCoordinates(ProgramState& state, platform::Platform& platform) {
@@ -341,10 +337,25 @@ void RedrawAll(ProgramState& state, platform::Platform& platform) {
   view.known = true;
 }
 
-void RedrawAllWithin(ProgramState& state, platform::Platform& platform) {
+void RedrawAllWithin(ProgramState& state, platform::Platform& platform, const PixelRect& area) {
+  const platform::ScopedClip clip(platform, area.left, area.top, area.right, area.bottom);
   DrawFramePictures(state, platform, state.shownBlock);
   DrawCurrentBlockWindow(state, platform);
   if (state.drawnView.known) DrawCellsWithin(state, platform);
+}
+
+bool PanelsBounded(ProgramState& state, const platform::Platform& platform) {
+  // The windows' column marks are drawing strings, whose pixels are fixed only at scale 4 and
+  // angle 0.
+  const platform::DrawInterpreter& draw = platform.DrawState();
+  if (draw.Scale() != 4 || draw.AngleDegrees() != 0) return false;
+  const Cell& shown = state.shownBlock;
+  return BlockImageAt(state, platform, kCellWindowX, kCellWindowY, shown.blockCode,
+                      shown.blockColour)
+             .bounded &&
+         BlockImageAt(state, platform, kCurrentBlockX, kCurrentBlockY, state.currentBlock.shape,
+                      state.currentBlock.colour)
+             .bounded;
 }
 
 void RecordDrawnCell(DrawnView& view, int x, int y, int z, const BlockImage& image,

@@ -48,10 +48,13 @@ void ShowCoordinates(ProgramState& state, platform::Platform& platform);
 // Frame, panels and the whole model back to front; rebuilds FrontCounts and SideCounts and
 // records what it drew in state.drawnView.
 void RedrawAll(ProgramState& state, platform::Platform& platform);
-// What RedrawAll draws inside the platform's clip, in its order, with the cell window showing
-// what it shows now; it draws only what can reach the clip, by the images state.drawnView
-// records for the grid's cells (which must be up to date), and changes no state.
-void RedrawAllWithin(ProgramState& state, platform::Platform& platform);
+// What RedrawAll draws inside `area` (and the platform's clip), in its order, with the cell
+// window showing what it shows now; it draws only what can reach the area, by the images
+// state.drawnView records for the grid's cells (which must be up to date), and changes no state.
+void RedrawAllWithin(ProgramState& state, platform::Platform& platform, const PixelRect& area);
+// Whether the two block windows, and the column mark in each, can be drawn again inside a clip
+// exactly, as RedrawAllWithin draws them.
+bool PanelsBounded(ProgramState& state, const platform::Platform& platform);
 // Records that cell (x, y, z) is now drawn as `cell` with `image`, keeping the view's counts.
 void RecordDrawnCell(DrawnView& view, int x, int y, int z, const BlockImage& image,
                      const Cell& cell);

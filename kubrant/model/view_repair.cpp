@@ -12,7 +12,6 @@
 
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/panels.h"
-#include "kubrant/toolkit/platform/draw_interpreter.h"
 
 namespace kubrant::model {
 namespace {
@@ -66,20 +65,6 @@ class Region {
   int count_ = 0;
 };
 
-// The clip goes back to the whole screen however the redraw inside it ends.
-class ClipTo {
- public:
-  ClipTo(platform::Platform& platform, const PixelRect& r) : platform_(platform) {
-    platform_.SetClip(r.left, r.top, r.right, r.bottom);
-  }
-  ~ClipTo() { platform_.ResetClip(); }
-  ClipTo(const ClipTo&) = delete;
-  ClipTo& operator=(const ClipTo&) = delete;
-
- private:
-  platform::Platform& platform_;
-};
-
 void FullRedraw(ProgramState& state, platform::Platform& platform) {
   // RedrawAll rebuilds the row counts; the column counts it draws the floor marks by come first.
   Model& model = state.model;
@@ -90,17 +75,6 @@ void FullRedraw(ProgramState& state, platform::Platform& platform) {
     }
   }
   RedrawAll(state, platform);
-}
-
-// Whether what the panels show can be drawn again inside a clip exactly.
-bool PanelsBounded(ProgramState& state, const platform::Platform& platform) {
-  const platform::DrawInterpreter& draw = platform.DrawState();
-  if (draw.Scale() != 4 || draw.AngleDegrees() != 0) return false;
-  const Cell& shown = state.shownBlock;
-  return BlockImageAt(state, platform, 40, 39, shown.blockCode, shown.blockColour).bounded &&
-         BlockImageAt(state, platform, 298, 168, state.currentBlock.shape,
-                      state.currentBlock.colour)
-             .bounded;
 }
 
 bool Toggled(std::uint8_t before, std::uint8_t after) { return (before == 0) != (after == 0); }
@@ -152,14 +126,13 @@ void RepairView(ProgramState& state, platform::Platform& platform) {
   // The record now holds the grid, so its counts are the grid's.
   state.model.counts = view.counts;
   if (!changed) return;
-  if (region.Area() > kFullRedrawArea) {
+  // A drawing without bounds may read the screen (a fill), so inside a clip it need not give
+  // what it gives on the whole screen, even where it did not change.
+  if (view.unboundedCells > 0 || region.Area() > kFullRedrawArea) {
     FullRedraw(state, platform);
     return;
   }
-  for (int r = 0; r < region.Count(); ++r) {
-    const ClipTo clip(platform, region[r]);
-    RedrawAllWithin(state, platform);
-  }
+  for (int r = 0; r < region.Count(); ++r) RedrawAllWithin(state, platform, region[r]);
 }
 
 }  // namespace kubrant::model

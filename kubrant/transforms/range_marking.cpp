@@ -13,7 +13,6 @@
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/cursor.h"
 #include "kubrant/model/panels.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/transforms/help_page.h"

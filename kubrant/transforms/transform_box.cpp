@@ -10,7 +10,6 @@
 
 #include "kubrant/model/block_codes.h"
 #include "kubrant/model/panels.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 #include "kubrant/transforms/box_order.h"

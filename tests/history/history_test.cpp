@@ -50,9 +50,8 @@ struct HistoryTest : ::testing::Test {
     });
   }
   static void AddCountsAt(model::Model& m, std::size_t i) {
-    const int n = static_cast<int>(i);
-    model::AddCounts(m, n % model::kGridWidth, n / model::kGridWidth % model::kGridHeight,
-                     n / (model::kGridWidth * model::kGridHeight));
+    const model::GridPosition at = model::ModelGrid::Position(i);
+    model::AddCounts(m, at.x, at.y, at.z);
   }
 
   std::unique_ptr<model::Model> model = std::make_unique<model::Model>();

@@ -102,9 +102,8 @@ struct UndoEditor : ::testing::Test {
 inline std::array<int, 3> FirstDifference(const model::ModelGrid& a, const model::ModelGrid& b) {
   for (std::size_t i = 0; i < model::kCellCount; ++i) {
     if (a.blockCode[i] != b.blockCode[i] || a.blockColour[i] != b.blockColour[i]) {
-      const int n = static_cast<int>(i);
-      return {n % model::kGridWidth, n / model::kGridWidth % model::kGridHeight,
-              n / (model::kGridWidth * model::kGridHeight)};
+      const model::GridPosition at = model::ModelGrid::Position(i);
+      return {at.x, at.y, at.z};
     }
   }
   return {-1, -1, -1};

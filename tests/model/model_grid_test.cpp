@@ -13,6 +13,11 @@ TEST(ModelGrid, StoresCodesThenColoursWithXFastestThenYThenZ) {
   EXPECT_EQ(ModelGrid::Index(0, 1, 0), 18u);
   EXPECT_EQ(ModelGrid::Index(0, 0, 1), 198u);
   EXPECT_EQ(ModelGrid::Index(17, 10, 17), 3563u);
+  // Position takes every index back to its cell.
+  for (int z = 0; z < kGridDepth; ++z)
+    for (int y = 0; y < kGridHeight; ++y)
+      for (int x = 0; x < kGridWidth; ++x)
+        ASSERT_EQ(ModelGrid::Position(ModelGrid::Index(x, y, z)), (GridPosition{x, y, z}));
 
   auto model = std::make_unique<Model>();
   SetCell(*model, 17, 10, 17, 6151, 144);

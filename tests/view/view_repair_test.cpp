@@ -293,6 +293,18 @@ TEST_P(ViewRepair, ABlockWhosePixelsCannotBeBoundedIsRedrawnWhole) {
   EXPECT_TRUE(MatchesAFullRedraw());
 }
 
+TEST_P(ViewRepair, AnUnboundedBlockLeftAsItWasIsRedrawnWholeToo) {
+  // A fill redrawn inside a rectangle that misses its seed would not fill there: a change
+  // behind the box, away from its seed, is a full redraw as well.
+  state().shapes.ShapeDrawing[300] = "C11 R8 U8 L8 D8 BE2 P5,11";
+  state().shapes.ShapeDrawing[301] = "C4 R3 U3 L3 D3";
+  Model model;
+  support::PutBlock(model, 8, 2, 10, 300, 50);
+  Start(model);
+  Place(8, 2, 11, 301, 60);
+  EXPECT_TRUE(MatchesAFullRedraw());
+}
+
 TEST_P(ViewRepair, NothingChangedDrawsNothingAndAFreshScreenIsRedrawnWhole) {
   Model model = [] {
     std::mt19937 random(8);

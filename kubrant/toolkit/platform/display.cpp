@@ -61,51 +61,44 @@ std::uint8_t GatherPlane(std::uint64_t eightPixels, int k) {
   return static_cast<std::uint8_t>((bits * 0x8040201008040201ULL) >> 56);
 }
 
-// Writes the bytes of `eight` (byte i = pixel x + i) to row y, only those inside the clip.
-void StoreClipped(Screen& screen, int x, int y, std::uint64_t eight, int count) {
+// Lays the first `count` (1..8) of eight pixels on row y from x on (byte i of `eight` is pixel
+// x + i), replacing or Xor-ing what is there, and only those inside the clip. Always inlined: the
+// view repair puts many small pictures inside clips, and a call per slice shows in an edit's time.
+[[gnu::always_inline]] inline void PutEightClipped(Screen& screen, int x, int y,
+                                                   std::uint64_t eight, int count, RasterOp op) {
   const Screen::Clip& clip = screen.clip;
   if (y < clip.top || y > clip.bottom) return;
   const int from = std::max(clip.left - x, 0);
   const int to = std::min(clip.right - x + 1, count);
   for (int i = from; i < to; ++i) {
-    screen.Pixel(x + i, y) = static_cast<std::uint8_t>(eight >> (8 * i));
+    const auto v = static_cast<std::uint8_t>(eight >> (8 * i));
+    std::uint8_t& pixel = screen.Pixel(x + i, y);
+    pixel = op == RasterOp::Replace ? v : static_cast<std::uint8_t>(pixel ^ v);
   }
 }
 
-// Whether eight pixels from (x, y) on lie inside the clip.
-bool EightInside(const Screen& screen, int x, int y) {
+// A glyph's set pixels in the ink and its clear ones in colour 0 (Replace), or its set pixels
+// Xor-ed with the ink and the rest left as they are (Xor).
+void PutGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink, RasterOp op) {
+  const auto glyph = Glyph8x8(ch);
+  const int x = 8 * (column - 1);
+  const int top = 8 * (row - 1);
   const Screen::Clip& clip = screen.clip;
-  return y >= clip.top && y <= clip.bottom && x >= clip.left && x + 7 <= clip.right;
-}
-
-void DrawGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink) {
-  const auto glyph = Glyph8x8(ch);
-  const int x = 8 * (column - 1);
-  const int top = 8 * (row - 1);
+  const bool wholeRows = x >= clip.left && x + 7 <= clip.right;
   for (int gy = 0; gy < 8; ++gy) {
-    const std::uint64_t v = kSpread[glyph[static_cast<std::size_t>(gy)]] * ink;
-    if (EightInside(screen, x, top + gy)) {
-      std::memcpy(&screen.Pixel(x, top + gy), &v, 8);
-    } else {
-      StoreClipped(screen, x, top + gy, v, 8);
+    std::uint64_t v = kSpread[glyph[static_cast<std::size_t>(gy)]] * ink;
+    const int y = top + gy;
+    if (!wholeRows || y < clip.top || y > clip.bottom) {
+      PutEightClipped(screen, x, y, v, 8, op);
+      continue;
     }
-  }
-}
-
-void XorGlyph(Screen& screen, int row, int column, std::uint8_t ch, std::uint8_t ink) {
-  const auto glyph = Glyph8x8(ch);
-  const int x = 8 * (column - 1);
-  const int top = 8 * (row - 1);
-  for (int gy = 0; gy < 8; ++gy) {
-    std::uint8_t* p = &screen.Pixel(x, top + gy);
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    v ^= kSpread[glyph[static_cast<std::size_t>(gy)]] * ink;
-    if (EightInside(screen, x, top + gy)) {
-      std::memcpy(p, &v, 8);
-    } else {
-      StoreClipped(screen, x, top + gy, v, 8);
+    std::uint8_t* p = &screen.Pixel(x, y);
+    if (op == RasterOp::Xor) {
+      std::uint64_t under;
+      std::memcpy(&under, p, 8);
+      v ^= under;
     }
+    std::memcpy(p, &v, 8);
   }
 }
 
@@ -119,23 +112,30 @@ void PutImageClipped(Screen& screen, int x, int y, int w, int h, const std::uint
   const int lastRow = std::min(clip.bottom - y, h - 1);
   const int firstColumn = std::max(clip.left - x, 0);
   const int lastColumn = std::min(clip.right - x, w - 1);
-  if (firstRow > lastRow || firstColumn > lastColumn) return;
+  if (firstColumn > lastColumn) return;
   for (int row = firstRow; row <= lastRow; ++row) {
     const std::uint8_t* p3 = in + static_cast<std::ptrdiff_t>(row) * 4 * slice;
     const std::uint8_t* p2 = p3 + slice;
     const std::uint8_t* p1 = p3 + 2 * slice;
     const std::uint8_t* p0 = p3 + 3 * slice;
-    std::uint8_t* dst = &screen.Pixel(x, y + row);
     for (int k = firstColumn / 8; k <= lastColumn / 8; ++k) {
       const std::uint64_t eight =
           kSpread[p0[k]] | (kSpread[p1[k]] << 1) | (kSpread[p2[k]] << 2) | (kSpread[p3[k]] << 3);
-      const int from = std::max(firstColumn, 8 * k);
-      const int to = std::min(lastColumn, 8 * k + 7);
-      for (int c = from; c <= to; ++c) {
-        const auto v = static_cast<std::uint8_t>(eight >> (8 * (c - 8 * k)));
-        dst[c] = op == RasterOp::Replace ? v : static_cast<std::uint8_t>(dst[c] ^ v);
-      }
+      PutEightClipped(screen, x + 8 * k, y + row, eight, std::min(8, w - 8 * k), op);
     }
+  }
+}
+
+// Fills the part of the box x1..x2, y1..y2 (x1 <= x2, y1 <= y2) inside the clip.
+void FillClipped(Screen& screen, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const Screen::Clip& clip = screen.clip;
+  const int left = std::max(x1, clip.left);
+  const int right = std::min(x2, clip.right);
+  const int top = std::max(y1, clip.top);
+  const int bottom = std::min(y2, clip.bottom);
+  if (left > right) return;
+  for (int y = top; y <= bottom; ++y) {
+    std::memset(&screen.Pixel(left, y), colour, static_cast<std::size_t>(right - left + 1));
   }
 }
 
@@ -170,7 +170,7 @@ void PutText(Screen& screen, std::string_view text) {
     const auto ch = static_cast<std::uint8_t>(c);
     if (screen.mode == VideoMode::Graphics) {
       // The graphics mode's text is always white on colour 0.
-      DrawGlyph(screen, screen.textRow, screen.textColumn, ch, 15);
+      PutGlyph(screen, screen.textRow, screen.textColumn, ch, 15, RasterOp::Replace);
     } else {
       screen.Cell(screen.textRow, screen.textColumn) = TextCell{ch, attribute};
     }
@@ -225,15 +225,7 @@ void Platform::SetPaletteRegister(int reg, int value) {
 
 void Platform::ClearScreen() {
   if (screen_.mode == VideoMode::Graphics) {
-    const Screen::Clip& clip = screen_.clip;
-    if (clip.Whole()) {
-      screen_.pixels.fill(0);
-    } else if (clip.left <= clip.right) {
-      for (int y = clip.top; y <= clip.bottom; ++y) {
-        std::memset(&screen_.Pixel(clip.left, y), 0,
-                    static_cast<std::size_t>(clip.right - clip.left + 1));
-      }
-    }
+    FillClipped(screen_, 0, 0, Screen::kWidth - 1, Screen::kHeight - 1, 0);
   } else {
     screen_.cells.fill(TextCell{' ', TextAttribute(screen_)});
   }
@@ -264,17 +256,8 @@ void Platform::DrawBox(int x1, int y1, int x2, int y2, int colour) {
 
 void Platform::FillBox(int x1, int y1, int x2, int y2, int colour) {
   CheckColour(colour, "FillBox");
-  const Screen::Clip& clip = screen_.clip;
-  const int left = std::max(std::min(x1, x2), clip.left);
-  const int right = std::min(std::max(x1, x2), clip.right);
-  const int top = std::max(std::min(y1, y2), clip.top);
-  const int bottom = std::min(std::max(y1, y2), clip.bottom);
-  if (left <= right) {
-    for (int y = top; y <= bottom; ++y) {
-      std::uint8_t* row = &screen_.Pixel(left, y);
-      std::memset(row, colour, static_cast<std::size_t>(right - left + 1));
-    }
-  }
+  FillClipped(screen_, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
+              static_cast<std::uint8_t>(colour));
   Changed();
 }
 
@@ -456,10 +439,8 @@ void Platform::WriteCharsAt(int row, int column, std::string_view text, int attr
     const auto code = static_cast<std::uint8_t>(ch);
     if (screen_.mode == VideoMode::Text) {  // the attribute byte as it stands
       screen_.Cell(r, c) = TextCell{code, static_cast<std::uint8_t>(attribute)};
-    } else if (xorInk) {
-      XorGlyph(screen_, r, c, code, ink);
     } else {
-      DrawGlyph(screen_, r, c, code, ink);
+      PutGlyph(screen_, r, c, code, ink, xorInk ? RasterOp::Xor : RasterOp::Replace);
     }
     ++c;
   }
