@@ -457,11 +457,10 @@ model::Model ImportVox(const VoxModel& vox, bool fit, ImportReport* report) {
       colours.push_back({{c[0], c[1], c[2]}, count});
     }
     if (k > 1 && filled <= majority) continue;
-    const int x = static_cast<int>(cell % model::kGridWidth);
-    const int y = static_cast<int>((cell / model::kGridWidth) % model::kGridHeight);
-    const int z = static_cast<int>(cell / (model::kGridWidth * model::kGridHeight));
+    const model::GridPosition at = model::ModelGrid::Position(cell);
     const int colour = NearestColourNumber(colours);
-    model::WriteCell(out, x, y, z, {1, static_cast<std::int16_t>(model::FirstColour(colour))});
+    model::WriteCell(out, at.x, at.y, at.z,
+                     {1, static_cast<std::int16_t>(model::FirstColour(colour))});
   }
   if (report) *report = r;
   return out;

@@ -8,7 +8,6 @@
 #include "kubrant/model/block_codes.h"
 #include "kubrant/model/editing.h"
 #include "kubrant/model/panels.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"

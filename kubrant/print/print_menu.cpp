@@ -1,7 +1,6 @@
 #include "kubrant/print/print_menu.h"
 
 #include "kubrant/help/help_viewer.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
 

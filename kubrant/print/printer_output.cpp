@@ -2,7 +2,6 @@
 
 #include "kubrant/model/block_drawing.h"
 #include "kubrant/model/panels.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/platform/printer_emulation.h"
 

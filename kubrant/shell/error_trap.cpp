@@ -3,7 +3,6 @@
 #include <new>
 
 #include "kubrant/model/editing.h"
-#include "kubrant/model/picker.h"
 #include "kubrant/model/pictures.h"
 #include "kubrant/toolkit/input_reader.h"
 #include "kubrant/toolkit/menus.h"
