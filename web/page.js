@@ -39,7 +39,7 @@
       this.queue = [];
       this.wake = null;
       this.waiting = false;       // the program is suspended in a wait for input
-      this.quietPolls = 0;        // its polls since it last found input
+      this.quietPolls = 0;        // its polls since it last found input, as of its last wait
       this.firstPictureMs = null; // when the first picture of the graphics mode was shown
       this.tones = [];            // every tone the program played: [Hz, ms]
       this.sounded = 0;           // how many of them went to the speaker
@@ -102,8 +102,6 @@
     }
 
     sleep(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
-
-    inputFound() { this.quietPolls = 0; }
 
     // Browsers let a page sound only once it has been used; tones before that are not heard.
     sampleRate() { return this.audio && this.audio.state === "running" ? this.audio.sampleRate : 0; }

@@ -137,8 +137,8 @@ void HostFrontend::LiveIdle(InputDevices& devices, const Screen& screen) {
   // the other reads of its round, and perhaps flushes typed-ahead keys; those must not wait
   // either.
   const bool unread = devices.Unread() || devices.closeRequested;
-  if (quietPolls_ < kQuickPollsAfterInput) {
-    ++quietPolls_;
+  if (quietPolls_ < ScriptPlayer::kQuietPollsBeforeStep) ++quietPolls_;
+  if (quietPolls_ <= kQuickPollsAfterInput) {
     TakeHostEvents(devices);
     return;
   }

@@ -47,6 +47,7 @@ class HostFrontend : public Frontend {
   // reader's round and a flush of typed-ahead keys (15 key reads) take no time, as on the PC, so a
   // key typed right after a screen appears is not flushed away while the flush waits.
   static constexpr int kQuickPollsAfterInput = 48;
+  static_assert(kQuickPollsAfterInput < ScriptPlayer::kQuietPollsBeforeStep);
 
   // script: the script to play first; none means live input from the start (only for
   // AfterScript::LiveInput). Settings give the end files.
@@ -100,6 +101,9 @@ class HostFrontend : public Frontend {
 
   // The screen of the last poll, for a host that shows it while time passes; null before one.
   const Screen* LastPolledScreen() const { return lastScreen_; }
+  // The live polls that found nothing since input was last found (or since the start), counted
+  // up to ScriptPlayer::kQuietPollsBeforeStep: the moment a script's next line would be applied.
+  int QuietPolls() const { return quietPolls_; }
 
  private:
   void ScriptEnded(const Screen& screen);
@@ -123,8 +127,7 @@ class HostFrontend : public Frontend {
   std::uint64_t virtualMs_ = 0;
   std::uint64_t liveFromHostMs_ = 0;
 
-  // Polls that skipped the idle wait while input is waiting unread, and the quiet polls since
-  // input was last found (or since the start).
+  // Polls that skipped the idle wait while input is waiting unread, and QuietPolls.
   int quickPolls_ = 0;
   int quietPolls_ = 0;
 };

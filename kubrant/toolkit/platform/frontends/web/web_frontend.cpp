@@ -46,8 +46,6 @@ EM_ASYNC_JS(void, WebWaitForEvent, (int ms, int quietPolls), {
 
 EM_ASYNC_JS(void, WebSleep, (int ms), { await Module["web"].sleep(ms); });
 
-EM_JS(void, WebInputFound, (), { Module["web"].inputFound(); });
-
 EM_JS(int, WebSampleRate, (), { return Module["web"].sampleRate(); });
 
 EM_JS(void, WebPlay, (const float* samples, int count, int sampleRate, double delayMs,
@@ -195,26 +193,16 @@ void WebFrontend::ReleasePointer(Mouse& mouse) {
   pointer_.Release(mouse);
 }
 
-void WebFrontend::IdlePoll(PollKind kind, InputDevices& devices, const Screen& screen) {
-  if (quietPolls_ < ScriptPlayer::kQuietPollsBeforeStep) ++quietPolls_;
-  HostFrontend::IdlePoll(kind, devices, screen);
-}
-
-void WebFrontend::InputFound() {
-  quietPolls_ = 0;
-  WebInputFound();
-  HostFrontend::InputFound();
-}
-
 std::uint32_t WebFrontend::IdleWaitLimitMs(const Screen& screen) {
-  // The first quiet polls after input (a flush of typed-ahead keys, the rest of a read round)
-  // only let the browser run; after them the program waits for events.
-  if (quietPolls_ < ScriptPlayer::kQuietPollsBeforeStep) return 0;
+  // The waits after the quick polls that follow input and before the moment a script line would
+  // be applied only let the browser run, so the page reaches that moment (which its tests wait
+  // for) without a pause.
+  if (QuietPolls() < ScriptPlayer::kQuietPollsBeforeStep) return 0;
   return ShownScreen::WaitBeforeBlink(screen, HostMs(), kIdleWaitMs);
 }
 
 void WebFrontend::WaitForHostEvent(std::uint32_t timeoutMs) {
-  WebWaitForEvent(static_cast<int>(timeoutMs), quietPolls_);
+  WebWaitForEvent(static_cast<int>(timeoutMs), QuietPolls());
 }
 
 void WebFrontend::HostSleepMs(std::uint64_t ms) {

@@ -31,9 +31,6 @@ class WebFrontend : public HostFrontend {
 
   void Present(const Screen& screen) override;
   bool MousePresent() const override { return true; }
-  // Counted for the idle waits: the first quiet polls after input only let the browser run.
-  void IdlePoll(PollKind kind, InputDevices& devices, const Screen& screen) override;
-  void InputFound() override;
 
  protected:
   void TakeHostEvents(InputDevices& devices) override;
@@ -55,7 +52,6 @@ class WebFrontend : public HostFrontend {
   ShownScreen shown_;
   std::vector<std::uint8_t> rgba_;
   HostPointer pointer_;
-  int quietPolls_ = 0;  // polls since input was last found
   bool messageKept_ = false;
   bool closed_ = false;
 };
