@@ -12,41 +12,32 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   return std::nullopt;
 }
 
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  // 0 for a stray continuation byte.
+  const std::size_t length = lead < 0x80             ? 1
+                             : (lead & 0xE0) == 0xC0 ? 2
+                             : (lead & 0xF0) == 0xE0 ? 3
+                             : (lead & 0xF8) == 0xF0 ? 4
+                                                     : 0;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  bool valid = length != 0 && at + length <= text.size();
+  for (std::size_t k = 1; valid && k < length; ++k) {
+    const auto b = static_cast<unsigned char>(text[at + k]);
+    valid = (b & 0xC0) == 0x80;
+    c = (c << 6) | (b & 0x3F);
+  }
+  at += valid ? length : 1;
+  if (!valid) return std::nullopt;
+  return c;
+}
+
 std::vector<std::string> MapTextInput(std::string_view utf8) {
   std::vector<std::string> keys;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-      length = 1;
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      c = lead & 0x07;
-    } else {
-      ++i;  // a stray continuation byte
-      continue;
-    }
-    bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto b = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      c = (c << 6) | (b & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(length);
-    if (auto code = UnicodeToCp437(c)) keys.push_back(std::string(1, static_cast<char>(*code)));
+  for (std::size_t i = 0; i < utf8.size();) {
+    const std::optional<char32_t> c = DecodeUtf8(utf8, i);
+    if (!c) continue;
+    if (auto code = UnicodeToCp437(*c)) keys.push_back(std::string(1, static_cast<char>(*code)));
   }
   return keys;
 }

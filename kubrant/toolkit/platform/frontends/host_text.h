@@ -13,6 +13,10 @@
 
 namespace kubrant::platform {
 
+// The UTF-8 character at byte at of text, moving at past it; nothing for a broken sequence or a
+// stray byte, which at moves past alone.
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& at);
+
 // Typed text (UTF-8): one key text per character the PC character set has; other characters,
 // control characters and broken bytes give nothing.
 std::vector<std::string> MapTextInput(std::string_view utf8);

@@ -50,28 +50,9 @@ constexpr std::array<std::pair<std::string_view, KeypadKey>, 16> kKeypad{{
 // names, not characters.
 std::optional<char32_t> SingleCharacter(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 1;
-  char32_t c = lead;
-  if (lead >= 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else if (lead >= 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if (lead >= 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if (lead >= 0x80) {
-    return std::nullopt;
-  }
-  if (text.size() != length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if ((b & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (b & 0x3F);
-  }
-  if (c < 32 || c == 127) return std::nullopt;
+  std::size_t end = 0;
+  const std::optional<char32_t> c = DecodeUtf8(text, end);
+  if (!c || end != text.size() || *c < 32 || *c == 127) return std::nullopt;
   return c;
 }
 
