@@ -126,6 +126,19 @@ bool IsKeypadDigit(KeypadKey key) {
   return key >= KeypadKey::Digit0 && key <= KeypadKey::Period;
 }
 
+bool HostTextDecides(const KeyDown& key) {
+  return IsKeypadDigit(key.keypad) && !key.modifiers.alt && !key.modifiers.ctrl;
+}
+
+KeyPress MapKeyDown(const KeyDown& key, bool hostGivesText) {
+  if (!HostTextDecides(key)) return MapKeyDown(key);
+  if (hostGivesText) return Nothing();
+  KeyDown cursor = key;
+  cursor.modifiers.numLock = false;
+  cursor.modifiers.shift = false;
+  return MapKeyDown(cursor);
+}
+
 KeyPress MapKeyDown(const KeyDown& key) {
   const KeyModifiers& mods = key.modifiers;
 

@@ -65,4 +65,14 @@ KeyPress MapKeyDown(const KeyDown& key);
 // Whether a keypad key is one NumLock turns into a digit.
 bool IsKeypadDigit(KeypadKey key);
 
+// Whether the host's text for the press decides what it is: a keypad digit key without Ctrl or
+// Alt types its digit exactly when the host gives text for it, since the host's own NumLock state
+// is surer than the modifier flags it reports (NumLock changed in another window, remapping
+// tools).
+bool HostTextDecides(const KeyDown& key);
+// MapKeyDown for a host that tells whether it gives text for the press (asked only where
+// HostTextDecides): a keypad digit key that types is left to its text; one that does not is the
+// cursor key.
+KeyPress MapKeyDown(const KeyDown& key, bool hostGivesText);
+
 }  // namespace kubrant::platform

@@ -98,11 +98,6 @@ bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
-bool IsKeypadDigitKey(SDL_Scancode scancode) {
-  return (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) ||
-         scancode == SDL_SCANCODE_KP_PERIOD;
-}
-
 bool IsModifierKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_LSHIFT:
@@ -554,20 +549,14 @@ class SdlFrontend::Impl {
       ReleasePointer(mouse);
       return;
     }
-    sdl::KeyPress press = sdl::MapKeyDown(sym, key.keysym.scancode, mod);
-    if (!alt && !ctrl && IsKeypadDigitKey(key.keysym.scancode)) {
-      // Whether the keypad types digits is the host's NumLock state, which SDL's modifier flags
-      // can miss (NumLock changed in another window, remapping tools): the text the host
-      // produced for this very key, queued right behind it, decides.
-      SDL_Event next;
-      const bool typesText =
-          SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-          next.type == SDL_TEXTINPUT;
-      press = typesText
-                  ? sdl::KeyPress{}
-                  : sdl::MapKeyDown(sym, key.keysym.scancode,
-                                    static_cast<std::uint16_t>(mod & ~(KMOD_NUM | KMOD_SHIFT)));
-    }
+    const KeyDown down = sdl::DescribeKeyDown(sym, key.keysym.scancode, mod);
+    // The text the host produced for this very key is queued right behind it.
+    SDL_Event next;
+    const bool typesText =
+        HostTextDecides(down) &&
+        SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT;
+    const KeyPress press = MapKeyDown(down, typesText);
     suppressText_ = press.suppressesText;
     lastKeyWasRepeat_ = key.repeat != 0;
     if (!press.keyText) return;

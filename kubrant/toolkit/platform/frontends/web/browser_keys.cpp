@@ -100,16 +100,9 @@ KeyDown DescribeBrowserKey(const BrowserKey& event) {
 }
 
 std::vector<std::string> BrowserKeyTexts(const BrowserKey& event) {
-  KeyDown down = DescribeBrowserKey(event);
+  // The browser reports the character a key types as its name.
   const bool typesText = SingleCharacter(event.key).has_value();
-  if (IsKeypadDigit(down.keypad) && !event.alt && !event.ctrl) {
-    // Whether the keypad types digits is the browser's own NumLock state, which the character it
-    // reports for this very key tells best.
-    if (typesText) return MapTextInput(event.key);
-    down.modifiers.numLock = false;
-    down.modifiers.shift = false;
-  }
-  const KeyPress press = MapKeyDown(down);
+  const KeyPress press = MapKeyDown(DescribeBrowserKey(event), typesText);
   if (press.keyText) return {*press.keyText};
   if (press.suppressesText || !typesText) return {};
   return MapTextInput(event.key);
