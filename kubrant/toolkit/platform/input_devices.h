@@ -12,7 +12,13 @@ namespace kubrant::platform {
 
 class Keyboard {
  public:
+  // Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did; keys
+  // actually pressed are always kept.
+  static constexpr std::size_t kRepeatLimit = 15;
+
   void Push(std::string keyText) { queue_.push_back(std::move(keyText)); }
+  // Whether an auto-repeated key is dropped.
+  bool FullForRepeats() const { return queue_.size() >= kRepeatLimit; }
   bool Empty() const { return queue_.empty(); }
   std::string Pop() {
     if (queue_.empty()) return {};

@@ -50,9 +50,6 @@ constexpr const char* kNoDisplay =
     "kubrant: no display to open a window on (no X or Wayland); set KUBRANT_VIDEO=headless to run "
     "without a window";
 constexpr const char* kGrabbedTitle = "KUBRANT - Ctrl+F10 releases the mouse";
-// Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did; keys
-// actually pressed are always kept.
-constexpr std::size_t kRepeatLimit = 15;
 // The audio device is closed after this much silence, so an idle window costs nothing.
 constexpr std::uint64_t kAudioIdleCloseMs = 3000;
 // Time the X server gets to deliver SDL's last wake-up message before the window goes.
@@ -513,7 +510,7 @@ class SdlFrontend::Impl {
           suppressText_ = false;
           break;
         }
-        if (lastKeyWasRepeat_ && keyboard.Size() >= kRepeatLimit) break;
+        if (lastKeyWasRepeat_ && keyboard.FullForRepeats()) break;
         for (std::string& key : MapTextInput(event.text.text)) keyboard.Push(std::move(key));
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -560,7 +557,7 @@ class SdlFrontend::Impl {
     suppressText_ = press.suppressesText;
     lastKeyWasRepeat_ = key.repeat != 0;
     if (!press.keyText) return;
-    if (key.repeat != 0 && keyboard.Size() >= kRepeatLimit) return;
+    if (key.repeat != 0 && keyboard.FullForRepeats()) return;
     keyboard.Push(*press.keyText);
   }
 

@@ -74,9 +74,6 @@ enum EventKind { kKey = 1, kButtonDown = 2, kButtonUp = 3, kMotion = 4, kPointer
 // Bits of a key event's first number.
 enum KeyFlag { kShift = 1, kCtrl = 2, kAlt = 4, kAltGraph = 8, kNumLock = 16, kRepeat = 32 };
 
-// Auto-repeat stops adding keys while this many wait, as the PC's 15-key buffer did.
-constexpr std::size_t kRepeatLimit = 15;
-
 std::optional<ScriptPlayer> LoadScript(const HostSettings& settings) {
   if (!settings.script) return std::nullopt;
   return ScriptPlayer::Load(*settings.script);
@@ -182,7 +179,7 @@ void WebFrontend::HandleKey(int flags, const std::string& key, const std::string
     return;
   }
   for (std::string& text : web::BrowserKeyTexts(event)) {
-    if (repeat && devices.keyboard.Size() >= kRepeatLimit) return;
+    if (repeat && devices.keyboard.FullForRepeats()) return;
     devices.keyboard.Push(std::move(text));
   }
 }
