@@ -122,6 +122,15 @@ KeyPress CtrlCharacter(const KeyDown& key) {
 
 }  // namespace
 
+FrontendKey FrontendKeyOf(const KeyDown& key) {
+  const KeyModifiers& mods = key.modifiers;
+  if (key.kind == KeyKind::Enter && mods.alt) return FrontendKey::ToggleFullscreen;
+  if (key.kind != KeyKind::Function) return FrontendKey::None;
+  if (key.function == 12 && !mods.alt && !mods.ctrl && !mods.shift) return FrontendKey::Screenshot;
+  if (key.function == 10 && mods.ctrl && !mods.alt) return FrontendKey::ReleasePointer;
+  return FrontendKey::None;
+}
+
 bool IsKeypadDigit(KeypadKey key) {
   return key >= KeypadKey::Digit0 && key <= KeypadKey::Period;
 }

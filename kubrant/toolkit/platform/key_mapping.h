@@ -62,6 +62,15 @@ struct KeyPress {
 
 KeyPress MapKeyDown(const KeyDown& key);
 
+// Presses a live frontend keeps for itself rather than passing them to the program.
+enum class FrontendKey : std::uint8_t {
+  None,
+  ToggleFullscreen,  // Alt+Enter
+  Screenshot,        // F12 alone
+  ReleasePointer,    // Ctrl+F10
+};
+FrontendKey FrontendKeyOf(const KeyDown& key);
+
 // Whether a keypad key is one NumLock turns into a digit.
 bool IsKeypadDigit(KeypadKey key);
 

@@ -528,25 +528,21 @@ class SdlFrontend::Impl {
   }
 
   void HandleKeyDown(const SDL_KeyboardEvent& key, Keyboard& keyboard, Mouse& mouse) {
-    const SDL_Keycode sym = key.keysym.sym;
-    const auto mod = key.keysym.mod;
-    const bool alt = (mod & KMOD_ALT) != 0;
-    const bool ctrl = (mod & KMOD_CTRL) != 0;
-    // The window's own keys.
-    if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
-      if (key.repeat == 0) ToggleFullscreen();
-      suppressText_ = true;
-      return;
+    const KeyDown down = sdl::DescribeKeyDown(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    switch (FrontendKeyOf(down)) {
+      case FrontendKey::ToggleFullscreen:
+        if (key.repeat == 0) ToggleFullscreen();
+        suppressText_ = true;
+        return;
+      case FrontendKey::Screenshot:
+        if (key.repeat == 0) SaveScreenshot();
+        return;
+      case FrontendKey::ReleasePointer:
+        ReleasePointer(mouse);
+        return;
+      case FrontendKey::None:
+        break;
     }
-    if (sym == SDLK_F12 && !alt && !ctrl && (mod & KMOD_SHIFT) == 0) {
-      if (key.repeat == 0) SaveScreenshot();
-      return;
-    }
-    if (sym == SDLK_F10 && ctrl && !alt) {
-      ReleasePointer(mouse);
-      return;
-    }
-    const KeyDown down = sdl::DescribeKeyDown(sym, key.keysym.scancode, mod);
     // The text the host produced for this very key is queued right behind it.
     SDL_Event next;
     const bool typesText =

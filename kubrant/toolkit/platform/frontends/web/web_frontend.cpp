@@ -165,18 +165,18 @@ void WebFrontend::HandleKey(int flags, const std::string& key, const std::string
   const web::BrowserKey event{key, code, (flags & kShift) != 0, (flags & kCtrl) != 0,
                               (flags & kAlt) != 0, (flags & kAltGraph) != 0, (flags & kNumLock) != 0};
   const bool repeat = (flags & kRepeat) != 0;
-  // The page's own keys, as the window's.
-  if (event.alt && key == "Enter") {
-    if (!repeat) WebToggleFullscreen();
-    return;
-  }
-  if (key == "F12" && !event.alt && !event.ctrl && !event.shift) {
-    if (!repeat) DownloadScreenshot();
-    return;
-  }
-  if (event.ctrl && !event.alt && key == "F10") {
-    ReleasePointer(devices.mouse);
-    return;
+  switch (FrontendKeyOf(web::DescribeBrowserKey(event))) {
+    case FrontendKey::ToggleFullscreen:
+      if (!repeat) WebToggleFullscreen();
+      return;
+    case FrontendKey::Screenshot:
+      if (!repeat) DownloadScreenshot();
+      return;
+    case FrontendKey::ReleasePointer:
+      ReleasePointer(devices.mouse);
+      return;
+    case FrontendKey::None:
+      break;
   }
   for (std::string& text : web::BrowserKeyTexts(event)) {
     if (repeat && devices.keyboard.FullForRepeats()) return;
