@@ -96,7 +96,6 @@ std::uint64_t WebFrontend::HostMs() {
 // ---- presenting ----
 
 void WebFrontend::Present(const Screen& screen) {
-  lastScreen_ = &screen;
   const ScreenMoment moment = ShownScreen::MomentAt(screen, HostMs());
   if (!shown_.Changed(screen, moment)) return;
   const RgbImage picture = RenderScreen(screen, moment);
@@ -112,9 +111,10 @@ void WebFrontend::Present(const Screen& screen) {
 }
 
 void WebFrontend::DownloadScreenshot() {
-  if (lastScreen_ == nullptr) return;
+  const Screen* screen = LastPolledScreen();
+  if (screen == nullptr) return;
   try {
-    const std::vector<std::uint8_t> png = EncodePng(RenderScreenAsShown(*lastScreen_), "kubrant.png");
+    const std::vector<std::uint8_t> png = EncodePng(RenderScreenAsShown(*screen), "kubrant.png");
     WebDownload(png.data(), static_cast<int>(png.size()), "kubrant.png");
   } catch (const SnapshotError& e) {
     std::fprintf(stderr, "kubrant: %s\n", e.what());
@@ -235,7 +235,7 @@ void WebFrontend::KeepMessageUp(const Screen& screen) {
 void WebFrontend::CloseHost() {
   if (closed_) return;
   closed_ = true;
-  if (lastScreen_ != nullptr) Present(*lastScreen_);
+  if (const Screen* screen = LastPolledScreen()) Present(*screen);
   WebReleasePointer();
   WebEnded(messageKept_ ? 1 : 0);
 }

@@ -48,7 +48,6 @@ class WebFrontend : public HostFrontend {
   void DownloadScreenshot();
 
   double startMs_ = 0;
-  const Screen* lastScreen_ = nullptr;
   ShownScreen shown_;
   std::vector<std::uint8_t> rgba_;
   HostPointer pointer_;
