@@ -29,6 +29,7 @@
 #include "kubrant/toolkit/platform/frontends/sdl/window_layout.h"
 #include "kubrant/toolkit/platform/screen.h"
 #include "tests/support/host_files.h"
+#include "tests/support/png_file.h"
 #include "tests/support/program_session.h"
 
 namespace {
@@ -151,16 +152,8 @@ Image ReadXwd(const std::string& bytes) {
 }
 
 Image ReadPngFile(const fs::path& path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return Image{};
-  png.format = PNG_FORMAT_RGB;
-  Image image;
-  image.rgb.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) return Image{};
-  image.width = static_cast<int>(png.width);
-  image.height = static_cast<int>(png.height);
-  return image;
+  kubrant::platform::RgbImage png = kubrant::support::ReadPng(path);
+  return Image{png.width, png.height, std::move(png.rgb)};
 }
 
 std::string Show(Rgb c) {
