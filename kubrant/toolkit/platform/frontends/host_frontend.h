@@ -23,8 +23,9 @@
 // plays also ends the script: the user has taken over.
 //
 // Idle waits. A poll that finds nothing waits for the host's next event, for at most
-// IdleWaitLimitMs, except while input is unread (a key that came during the mouse reads) or the
-// rest of the input reader's round (key, buttons, motion) is still to come.
+// IdleWaitLimitMs, except while input is unread (a key that came during the mouse reads) and in
+// the kQuickPollsAfterInput polls after input was found (the rest of the input reader's round, a
+// flush of typed-ahead keys).
 
 #include <cstdint>
 #include <optional>
